@@ -1,0 +1,55 @@
+#pragma once
+
+// A sorted list of names, kept in the order a sorted list control keeps its entries: ascending,
+// ignoring letter case, by the user's locale collation; equal names keep their insertion order.
+// Names are UTF-8 bytes and end at their first NUL character.
+
+#include <QCollator>
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvarnel {
+
+class NameList {
+public:
+    NameList();
+    // Orders names by the given collation (letter case is always ignored); tests fix the locale.
+    explicit NameList(const QLocale& locale);
+
+    // Inserts the name at its sorted place; duplicates are kept.
+    void Add(std::string_view name);
+    int Count() const noexcept { return static_cast<int>(entries_.size()); }
+    // Fails with "List index out of bounds (%d)" outside 0..Count()-1.
+    const std::string& At(int index) const;
+    // The index of the first entry from the start that equals the name ignoring letter case,
+    // or -1. Costs a logarithmic number of comparisons.
+    int IndexOf(std::string_view name) const;
+    void Clear() noexcept;
+
+    // Update mode: a listing fills the list between these two. The list has no display, so this
+    // only keeps count; it never changes the names.
+    void BeginUpdate() noexcept { ++updateCount_; }
+    void EndUpdate() noexcept {
+        if (updateCount_ > 0) --updateCount_;
+    }
+    bool Updating() const noexcept { return updateCount_ > 0; }
+
+private:
+    struct Entry {
+        std::string name;
+        QString text;  // the decoded name, the collation's input
+    };
+
+    // First position whose entry does not sort before text.
+    std::size_t LowerBound(const QString& text) const;
+    std::size_t UpperBound(const QString& text) const;
+
+    QCollator collator_;
+    std::vector<Entry> entries_;
+    int updateCount_ = 0;
+};
+
+}  // namespace kvarnel
