@@ -1,0 +1,28 @@
+#pragma once
+
+// kvarnel-diff's work: the window's Compare command over console window services. The left and
+// right paths play the two choosers' selected paths; the panes go to `out`, every box to `err`.
+
+#include "db/database_connection.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace kvarnel {
+
+enum DiffStatus : int {
+    kNoDifferences = 0,
+    kDifferences = 1,  // either report holds a finding
+    kTrouble = 2,      // a warning was shown, or a failure ended the command
+};
+
+// Runs both passes and prints the left pane, one empty line and the right pane. Paths are used
+// as given; the caller makes them absolute.
+DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,
+                          const std::string& leftPath, const std::string& rightPath,
+                          std::ostream& out, std::ostream& err);
+
+// A failure on stderr: "Kvarnel: " and its message, with the error box's full-stop rule.
+void PrintFailure(const std::exception& failure, std::ostream& err);
+
+}  // namespace kvarnel

@@ -1,0 +1,72 @@
+// kvarnel-diff as a user runs it: a separate process, its streams and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+
+ProgramRun KvarnelDiff(const QStringList& args, const QProcessEnvironment& env =
+                                             QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KVARNEL_DIFF), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+TEST(KvarnelDiffProgram, HelpNamesSettingsAndExitCodes) {
+    const ProgramRun r = KvarnelDiff({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* part : {"Usage: kvarnel-diff LEFT RIGHT", "KVARNEL_PASSWORD",
+                             "KVARNEL_CLIENT_LIBRARY", "0  ", "1  ", "2  "}) {
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(KvarnelDiffProgram, VersionIsPrinted) {
+    const ProgramRun r = KvarnelDiff({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "kvarnel-diff " KVARNEL_VERSION "\n");
+}
+
+TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
+    for (const QStringList& args : {QStringList{}, QStringList{"a.gdb"},
+                                    QStringList{"a.gdb", "b.gdb", "c.gdb"}}) {
+        const ProgramRun r = KvarnelDiff(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff LEFT RIGHT\n")) << r.err;
+    }
+}
+
+TEST(KvarnelDiffProgram, SameFileNameInTwoDirectoriesWarnsTwice) {
+    const ProgramRun r = KvarnelDiff({"/tmp/one/SHOP.GDB", "/tmp/two/SHOP.GDB"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "\n");
+    EXPECT_EQ(r.err,
+              "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+}
+
+TEST(KvarnelDiffProgram, MissingClientLibraryEndsTheStart) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("KVARNEL_CLIENT_LIBRARY", "libkvarnel-no-such-client.so.9");
+    const ProgramRun r = KvarnelDiff({"/tmp/A.GDB", "/tmp/B.GDB"}, env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "Kvarnel: InterBase library gds32.dll not found in the path. Please install "
+              "InterBase to use this functionality.\n");
+}
+
+}  // namespace
