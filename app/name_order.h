@@ -1,0 +1,12 @@
+#pragma once
+
+// The order of the choosers' lists: ascending, ignoring letter case, by the collation of the
+// default locale (QLocale::setDefault), equal names in the order they came.
+
+#include <QStringList>
+
+namespace kvarnel {
+
+void SortIgnoringCase(QStringList& names);
+
+}  // namespace kvarnel

@@ -1,0 +1,26 @@
+#include "app/startup.h"
+
+#include "app/message_boxes.h"
+
+#include <QApplication>
+
+#include <stdexcept>
+
+namespace kvarnel {
+
+int RunApplication(const std::function<std::unique_ptr<QWidget>()>& buildMainWindow) {
+    std::unique_ptr<QWidget> mainWindow;
+    try {
+        mainWindow = buildMainWindow();
+    } catch (const std::exception& failure) {
+        ShowApplicationError(failure);
+        return 1;
+    } catch (...) {
+        ShowApplicationError(std::runtime_error("Unknown exception"));
+        return 1;
+    }
+    mainWindow->show();
+    return QApplication::exec();
+}
+
+}  // namespace kvarnel
