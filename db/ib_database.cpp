@@ -1,0 +1,201 @@
+#include "db/ib_database.h"
+
+#include "db/catalogue_query.h"
+#include "db/connection_factory.h"
+#include "db/errors.h"
+#include "db/ib_error.h"
+#include "db/ib_statement.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace kvarnel::ib {
+
+namespace {
+
+constexpr const char* kUserName = "KORVENT";
+constexpr std::size_t kPasswordLength = 4;
+constexpr short kDatabaseInfoBufferSize = 512;
+
+// Keeps a name list in update mode for as long as it is being filled, whatever happens.
+class UpdateScope {
+public:
+    explicit UpdateScope(NameList& list) noexcept : list_(list) { list_.BeginUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+    ~UpdateScope() { list_.EndUpdate(); }
+
+private:
+    NameList& list_;
+};
+
+}  // namespace
+
+int DialectFromInfo(const char* answer) {
+    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect) return 1;
+    const ClientLibrary& client = Client();
+    const auto length = static_cast<short>(client.isc_vax_integer(answer + 1, 2));
+    return static_cast<int>(client.isc_vax_integer(answer + 3, length));
+}
+
+IBDatabase::IBDatabase(std::string componentName)
+    : componentName_(std::move(componentName)), internal_(handle_), default_(handle_),
+      table_(*this, default_) {
+    LoadClientLibrary();
+    default_.SetBeforeEnd([this] { table_.BeforeTransactionEnd(); });
+}
+
+IBDatabase::~IBDatabase() {
+    try {
+        Disconnect();
+    } catch (...) {
+        // At the end nothing is reported; a failed detach is retried quietly by the handle.
+    }
+    explicit_bzero(parameterBlock_.data(), parameterBlock_.size());
+}
+
+void IBDatabase::SetDatabaseName(const std::string& path) {
+    if (path == databaseName_) return;
+    if (Connected()) throw EIBClientError("Cannot perform operation -- DB is currently open");
+    databaseName_ = path;
+}
+
+std::span<const char> IBDatabase::ParameterBlock() const noexcept {
+    if (!parameterBlockBuilt_) return {};
+    return {parameterBlock_.data(), parameterBlock_.size()};
+}
+
+// Block version, then each item as code, length and bytes: the user name KORVENT and the four
+// password digits. The password is read here and copied into the block only.
+void IBDatabase::BuildParameterBlock() {
+    const char* password = std::getenv("KVARNEL_PASSWORD");
+    if (password == nullptr) {
+        throw EIBClientError(
+            "Nincs megadva az adatbázis jelszava: állítsa be a KVARNEL_PASSWORD környezeti "
+            "változót (pontosan négy számjegy)");
+    }
+    bool wellFormed = std::strlen(password) == kPasswordLength;
+    for (std::size_t i = 0; wellFormed && i < kPasswordLength; ++i) {
+        wellFormed = password[i] >= '0' && password[i] <= '9';
+    }
+    if (!wellFormed) {
+        throw EIBClientError(
+            "Hibás a KVARNEL_PASSWORD környezeti változó: az adatbázis jelszava pontosan négy "
+            "számjegyből állhat");
+    }
+
+    std::size_t at = 0;
+    parameterBlock_[at++] = isc_dpb_version1;
+    parameterBlock_[at++] = isc_dpb_user_name;
+    parameterBlock_[at++] = static_cast<char>(std::strlen(kUserName));
+    for (const char* c = kUserName; *c != '\0'; ++c) parameterBlock_[at++] = *c;
+    parameterBlock_[at++] = isc_dpb_password;
+    parameterBlock_[at++] = static_cast<char>(kPasswordLength);
+    for (std::size_t i = 0; i < kPasswordLength; ++i) parameterBlock_[at++] = password[i];
+    parameterBlockBuilt_ = true;
+}
+
+void IBDatabase::Connect() {
+    if (Connected()) return;
+    if (databaseName_.empty()) throw EIBClientError("Database name is missing");
+    if (!parameterBlockBuilt_) BuildParameterBlock();
+
+    const auto pathLength = static_cast<short>(
+        std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
+    StatusVector status;
+    if (Client().isc_attach_database(status.get(), pathLength, databaseName_.data(),
+                                     handle_.Address(),
+                                     static_cast<short>(parameterBlock_.size()),
+                                     parameterBlock_.data()) != 0) {
+        handle_.Reset();
+        RaiseDatabaseError(status.get());
+    }
+    ReadDialect();
+}
+
+// A failure here leaves the database attached: the disconnect that ends the pass releases it.
+void IBDatabase::ReadDialect() {
+    const char items[] = {isc_info_db_sql_dialect};
+    char answer[kDatabaseInfoBufferSize] = {};
+    StatusVector status;
+    Check(Client().isc_database_info(status.get(), handle_.Address(), sizeof items, items,
+                                     sizeof answer, answer),
+          status);
+    dbSqlDialect_ = DialectFromInfo(answer);
+    if (dbSqlDialect_ < sqlDialect_) sqlDialect_ = dbSqlDialect_;
+}
+
+void IBDatabase::Disconnect() {
+    if (!Connected()) return;
+    internal_.ForcedCommit();
+    default_.ForcedCommit();  // closes the table reader first
+    table_.BeforeTransactionEnd();
+
+    StatusVector status;
+    Check(Client().isc_detach_database(status.get(), handle_.Address()), status);
+    handle_.Reset();
+    dbSqlDialect_ = 1;
+}
+
+void IBDatabase::ListTableNames(NameList& target) {
+    Connect();
+    internal_.StartTransaction();
+    ListNames(std::string(kTableNamesQuery), {}, target);
+}
+
+void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
+    if (tableName.empty()) throw EIBClientError("No Table Name assigned");
+    Connect();
+    internal_.StartTransaction();
+    ListNames(FieldNamesQuery(FormatTableNameLiteral(tableName, sqlDialect_)), kFieldNameColumn,
+              target);
+}
+
+// From the statement's creation on, its close and drop and the commit run whatever happens; a
+// failure of one of them replaces the failure under way and skips the steps after it.
+void IBDatabase::ListNames(const std::string& query, std::string_view column,
+                           NameList& target) {
+    std::exception_ptr failure;
+    IBStatement statement(handle_, internal_, sqlDialect_);
+    try {
+        statement.Prepare(query + "\r\n");
+        statement.ReadStatementType();
+        statement.Describe();
+        statement.Execute();
+        statement.SetCursorName(RandomCursorName());
+        int index = 0;
+        if (!column.empty()) {
+            index = statement.Output().IndexOf(column);
+            if (index < 0) throw EDatabaseError("Field '" + std::string(column) + "' not found");
+        }
+
+        UpdateScope update(target);
+        target.Clear();
+        while (statement.Fetch()) target.Add(TrimTrailing(statement.Output().Text(index)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    try {
+        statement.Close();
+        statement.Drop();
+        internal_.Commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void IBDatabase::CloseTable() { table_.Close(); }
+
+void IBDatabase::SetTableName(const std::string& tableName) { table_.SetTableName(tableName); }
+
+void IBDatabase::OpenTable() { table_.Open(); }
+
+const Field* IBDatabase::FindField(const std::string& fieldName) const {
+    return table_.FindField(fieldName);
+}
+
+}  // namespace kvarnel::ib

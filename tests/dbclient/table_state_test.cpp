@@ -1,0 +1,81 @@
+// The table reader's states as far as they exist without reading a table: closing, naming and
+// what an open does before it reads.
+
+#include "tests/dbclient/db_test.h"
+
+namespace kvarnel::testing {
+namespace {
+
+using ib::IBDatabase;
+
+class TableStateTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        path = Database("a.gdb", 3, {"CREATE TABLE T1 (A INTEGER)"});
+        db.SetDatabaseName(path);
+    }
+
+    std::string path;
+    IBDatabase db{"IBDatabase1"};
+};
+
+TEST_F(TableStateTest, ClosingAClosedReaderDoesNothing) {
+    EXPECT_NO_THROW(db.CloseTable());
+    EXPECT_FALSE(db.Table().Active());
+    EXPECT_FALSE(db.Connected());
+}
+
+TEST_F(TableStateTest, NameIsStoredWhileClosed) {
+    db.SetTableName("T1");
+    EXPECT_EQ(db.Table().TableName(), "T1");
+    db.SetTableName("T1");
+    EXPECT_EQ(db.Table().TableName(), "T1");
+    db.SetTableName("t1");
+    EXPECT_EQ(db.Table().TableName(), "t1");
+}
+
+TEST_F(TableStateTest, OpenWithoutANameFailsBeforeConnecting) {
+    try {
+        db.OpenTable();
+        FAIL() << "opened without a name";
+    } catch (const EIBClientError& e) {
+        EXPECT_EQ(e.Message(), "No Table Name assigned");
+    }
+    EXPECT_FALSE(db.Connected());
+    EXPECT_FALSE(db.DefaultTransaction().Active());
+}
+
+TEST_F(TableStateTest, OpenConnectsAndStartsTheDefaultTransactionThenFailsForNow) {
+    db.SetTableName("T1");
+    try {
+        db.OpenTable();
+        FAIL() << "opened";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Table reader not available yet");
+    }
+    EXPECT_TRUE(db.Connected());
+    EXPECT_TRUE(db.DefaultTransaction().Active());
+    EXPECT_FALSE(db.InternalTransaction().Active());
+    EXPECT_FALSE(db.Table().Active());
+
+    // A second open finds the transaction active and leaves it so.
+    EXPECT_THROW(db.OpenTable(), EDatabaseError);
+    EXPECT_TRUE(db.DefaultTransaction().Active());
+
+    // The disconnect ends it.
+    db.Disconnect();
+    EXPECT_FALSE(db.DefaultTransaction().Active());
+    EXPECT_FALSE(db.Connected());
+}
+
+TEST_F(TableStateTest, OpenFailsWithTheConnectFailure) {
+    db.SetTableName("T1");
+    db.SetDatabaseName(dir.File("missing.gdb"));
+    EXPECT_THROW(db.OpenTable(), EIBInterBaseError);
+    EXPECT_FALSE(db.Connected());
+    EXPECT_FALSE(db.DefaultTransaction().Active());
+}
+
+}  // namespace
+}  // namespace kvarnel::testing
