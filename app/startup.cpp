@@ -1,12 +1,17 @@
 #include "app/startup.h"
 
 #include "app/message_boxes.h"
+#include "compare/error_text.h"
 
 #include <QApplication>
 
 #include <stdexcept>
 
 namespace kvarnel {
+
+void SetApplicationTitle() {
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+}
 
 int RunApplication(const std::function<std::unique_ptr<QWidget>()>& buildMainWindow) {
     std::unique_ptr<QWidget> mainWindow;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The start of the program once the application object has its title: build the main window,
-// show it and run the message loop until it closes.
+// The start of the program: the application's title, then the main window, shown, and the
+// message loop until it closes.
 
 #include <QWidget>
 
@@ -9,6 +9,10 @@
 #include <memory>
 
 namespace kvarnel {
+
+// The application's title, "Kvarnel": its name, not its display name, which Qt would append to
+// every window caption.
+void SetApplicationTitle();
 
 // Answers the program's exit code: the message loop's, or 1 when building the window failed; the
 // failure is then shown in the "Application Error" box and the window never shows.
