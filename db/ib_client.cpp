@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/lock_directory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -20,7 +21,7 @@ constexpr const char* kLibraryNotFound =
     "functionality";
 
 std::mutex loadMutex;
-bool loaded = false;
+std::atomic<bool> loaded{false};
 ib::ClientLibrary library{};
 
 template <class Function>
@@ -38,16 +39,18 @@ void Resolve(void* handle, const std::string& libraryName, const char* symbol, F
 
 void LoadClientLibrary() {
     const std::lock_guard lock(loadMutex);
-    if (loaded) return;
+    if (loaded)
+        return;
 
     ib::PrepareLockDirectory();
 
     const char* configured = std::getenv("KVARNEL_CLIENT_LIBRARY");
-    const std::string name = configured != nullptr && *configured != '\0' ? configured
-                                                                          : kDefaultLibrary;
+    const std::string name =
+        configured != nullptr && *configured != '\0' ? configured : kDefaultLibrary;
     // Kept for the rest of the process: the engine inside may run threads of its own.
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) throw EIBClientError(kLibraryNotFound);
+    if (handle == nullptr)
+        throw EIBClientError(kLibraryNotFound);
 
     ib::ClientLibrary table{};
 #define KVARNEL_RESOLVE(function) Resolve(handle, name, #function, table.function)
@@ -72,13 +75,14 @@ void LoadClientLibrary() {
 #undef KVARNEL_RESOLVE
 
     library = table;
-    loaded = true;
+    loaded.store(true, std::memory_order_release);
 }
 
 namespace ib {
 
 const ClientLibrary& Client() {
-    LoadClientLibrary();
+    if (!loaded.load(std::memory_order_acquire))
+        LoadClientLibrary();
     return library;
 }
 

@@ -21,27 +21,30 @@ constexpr short kDatabaseInfoBufferSize = 512;
 
 // Keeps a name list in update mode for as long as it is being filled, whatever happens.
 class UpdateScope {
-public:
+  public:
     explicit UpdateScope(NameList& list) noexcept : list_(list) { list_.BeginUpdate(); }
     UpdateScope(const UpdateScope&) = delete;
     UpdateScope& operator=(const UpdateScope&) = delete;
     ~UpdateScope() { list_.EndUpdate(); }
 
-private:
+  private:
     NameList& list_;
 };
 
 }  // namespace
 
 int DialectFromInfo(const char* answer) {
-    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect) return 1;
+    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect)
+        return 1;
     const ClientLibrary& client = Client();
     const auto length = static_cast<short>(client.isc_vax_integer(answer + 1, 2));
     return static_cast<int>(client.isc_vax_integer(answer + 3, length));
 }
 
 IBDatabase::IBDatabase(std::string componentName)
-    : componentName_(std::move(componentName)), internal_(handle_), default_(handle_),
+    : componentName_(std::move(componentName)),
+      internal_(handle_),
+      default_(handle_),
       table_(*this, default_) {
     LoadClientLibrary();
     default_.SetBeforeEnd([this] { table_.BeforeTransactionEnd(); });
@@ -57,13 +60,16 @@ IBDatabase::~IBDatabase() {
 }
 
 void IBDatabase::SetDatabaseName(const std::string& path) {
-    if (path == databaseName_) return;
-    if (Connected()) throw EIBClientError("Cannot perform operation -- DB is currently open");
+    if (path == databaseName_)
+        return;
+    if (Connected())
+        throw EIBClientError("Cannot perform operation -- DB is currently open");
     databaseName_ = path;
 }
 
 std::span<const char> IBDatabase::ParameterBlock() const noexcept {
-    if (!parameterBlockBuilt_) return {};
+    if (!parameterBlockBuilt_)
+        return {};
     return {parameterBlock_.data(), parameterBlock_.size()};
 }
 
@@ -98,16 +104,18 @@ void IBDatabase::BuildParameterBlock() {
 }
 
 void IBDatabase::Connect() {
-    if (Connected()) return;
-    if (databaseName_.empty()) throw EIBClientError("Database name is missing");
-    if (!parameterBlockBuilt_) BuildParameterBlock();
+    if (Connected())
+        return;
+    if (databaseName_.empty())
+        throw EIBClientError("Database name is missing");
+    if (!parameterBlockBuilt_)
+        BuildParameterBlock();
 
     const auto pathLength = static_cast<short>(
         std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
     StatusVector status;
     if (Client().isc_attach_database(status.get(), pathLength, databaseName_.data(),
-                                     handle_.Address(),
-                                     static_cast<short>(parameterBlock_.size()),
+                                     handle_.Address(), static_cast<short>(parameterBlock_.size()),
                                      parameterBlock_.data()) != 0) {
         handle_.Reset();
         RaiseDatabaseError(status.get());
@@ -124,11 +132,13 @@ void IBDatabase::ReadDialect() {
                                      sizeof answer, answer),
           status);
     dbSqlDialect_ = DialectFromInfo(answer);
-    if (dbSqlDialect_ < sqlDialect_) sqlDialect_ = dbSqlDialect_;
+    if (dbSqlDialect_ < sqlDialect_)
+        sqlDialect_ = dbSqlDialect_;
 }
 
 void IBDatabase::Disconnect() {
-    if (!Connected()) return;
+    if (!Connected())
+        return;
     internal_.ForcedCommit();
     default_.ForcedCommit();  // closes the table reader first
     table_.BeforeTransactionEnd();
@@ -146,7 +156,8 @@ void IBDatabase::ListTableNames(NameList& target) {
 }
 
 void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
-    if (tableName.empty()) throw EIBClientError("No Table Name assigned");
+    if (tableName.empty())
+        throw EIBClientError("No Table Name assigned");
     Connect();
     internal_.StartTransaction();
     ListNames(FieldNamesQuery(FormatTableNameLiteral(tableName, sqlDialect_)), kFieldNameColumn,
@@ -155,8 +166,7 @@ void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) 
 
 // From the statement's creation on, its close and drop and the commit run whatever happens; a
 // failure of one of them replaces the failure under way and skips the steps after it.
-void IBDatabase::ListNames(const std::string& query, std::string_view column,
-                           NameList& target) {
+void IBDatabase::ListNames(const std::string& query, std::string_view column, NameList& target) {
     std::exception_ptr failure;
     IBStatement statement(handle_, internal_, sqlDialect_);
     try {
@@ -168,7 +178,8 @@ void IBDatabase::ListNames(const std::string& query, std::string_view column,
         int index = 0;
         if (!column.empty()) {
             index = statement.Output().IndexOf(column);
-            if (index < 0) throw EDatabaseError("Field '" + std::string(column) + "' not found");
+            if (index < 0)
+                throw EDatabaseError("Field '" + std::string(column) + "' not found");
         }
 
         UpdateScope update(target);
@@ -185,14 +196,21 @@ void IBDatabase::ListNames(const std::string& query, std::string_view column,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
-void IBDatabase::CloseTable() { table_.Close(); }
+void IBDatabase::CloseTable() {
+    table_.Close();
+}
 
-void IBDatabase::SetTableName(const std::string& tableName) { table_.SetTableName(tableName); }
+void IBDatabase::SetTableName(const std::string& tableName) {
+    table_.SetTableName(tableName);
+}
 
-void IBDatabase::OpenTable() { table_.Open(); }
+void IBDatabase::OpenTable() {
+    table_.Open();
+}
 
 const Field* IBDatabase::FindField(const std::string& fieldName) const {
     return table_.FindField(fieldName);

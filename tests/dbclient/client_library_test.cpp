@@ -50,7 +50,8 @@ TEST(ClientLibraryTest, DefaultAndNamedLibraryLoad) {
 }
 
 TEST(ClientLibraryTest, RootKeepsTheEnginesLockDirectory) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs a root test run";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a root test run";
     const auto result = Probe({{"FIREBIRD_LOCK", std::nullopt}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "FIREBIRD_LOCK unset\n");
@@ -60,9 +61,10 @@ TEST(ClientLibraryTest, RootKeepsTheEnginesLockDirectory) {
 // a user of its own (no account needed), so that tests running side by side do not share the
 // private lock directory /tmp/firebird-<uid>.
 class NormalUserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "needs a root test run to drop privileges from";
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs a root test run to drop privileges from";
         const std::map<std::string, uid_t> users = {
             {"AttachesWithAPrivateLockDirectoryInTmp", 64101},
             {"PrefersTheRuntimeDirectory", 64102},
@@ -85,7 +87,8 @@ protected:
     }
 
     void TearDown() override {
-        if (geteuid() == 0) std::filesystem::remove_all(PrivateDirectory());
+        if (geteuid() == 0)
+            std::filesystem::remove_all(PrivateDirectory());
     }
 
     std::string PrivateDirectory() const { return "/tmp/firebird-" + std::to_string(user); }
@@ -105,7 +108,8 @@ protected:
 };
 
 TEST_F(NormalUserTest, AttachesWithAPrivateLockDirectoryInTmp) {
-    const auto result = AsUser({{"FIREBIRD_LOCK", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}});
+    const auto result =
+        AsUser({{"FIREBIRD_LOCK", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "FIREBIRD_LOCK=" + PrivateDirectory() + "\n" + left + ": LEFT_ONLY\n" +
                               right + ": RIGHT_ONLY\n");
@@ -124,7 +128,8 @@ TEST_F(NormalUserTest, PrefersTheRuntimeDirectory) {
 
     const auto result = AsUser({{"FIREBIRD_LOCK", std::nullopt}, {"XDG_RUNTIME_DIR", runtime}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "FIREBIRD_LOCK=" + runtime + "/firebird");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "FIREBIRD_LOCK=" + runtime + "/firebird");
     struct stat st {};
     ASSERT_EQ(lstat((runtime + "/firebird").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -144,8 +149,9 @@ TEST_F(NormalUserTest, ALockDirectoryThatIsSetIsLeftAlone) {
         AsUser({{"FIREBIRD_LOCK", "/tmp/firebird"}, {"XDG_RUNTIME_DIR", std::nullopt}});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "FIREBIRD_LOCK=/tmp/firebird\n");
-    EXPECT_EQ(result.err, "EIBInterBaseError: operating system directive access failed\r\n"
-                          "Permission denied\r\n/tmp/firebird/\n");
+    EXPECT_EQ(result.err,
+              "EIBInterBaseError: operating system directive access failed\r\n"
+              "Permission denied\r\n/tmp/firebird/\n");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST_F(ConnectionTest, ParameterBlockIsBuiltAtFirstConnectAsSixteenBytes) {
     db.SetDatabaseName(path);
     db.Connect();
     const auto block = db.ParameterBlock();
-    const std::vector<char> expected = {1,   28,  7,   'K', 'O', 'R', 'V', 'E',
-                                        'N', 'T', 29,  4,   '4', '7', '1', '1'};
+    const std::vector<char> expected = {1,   28,  7,  'K', 'O', 'R', 'V', 'E',
+                                        'N', 'T', 29, 4,   '4', '7', '1', '1'};
     EXPECT_EQ(std::vector<char>(block.begin(), block.end()), expected);
 }
 
@@ -70,8 +70,9 @@ TEST_F(ConnectionTest, AttachDetachAndAttachAgain) {
     db.Connect();
     EXPECT_TRUE(db.Connected());
     EXPECT_EQ(db.DBSQLDialect(), 3);
-    EXPECT_EQ(QueryTexts(db, "select RDB$RELATION_NAME from RDB$RELATIONS where "
-                             "RDB$RELATION_NAME = 'T1'")
+    EXPECT_EQ(QueryTexts(db,
+                         "select RDB$RELATION_NAME from RDB$RELATIONS where "
+                         "RDB$RELATION_NAME = 'T1'")
                   .size(),
               1u);
 }
@@ -181,12 +182,9 @@ TEST(DialectFromInfoTest, ReadsTheItemOrFallsBackToDialectOne) {
         int dialect;
     };
     const std::vector<Case> cases = {
-        {"dialect 3", {62, 1, 0, 3, 1}, 3},
-        {"dialect 1", {62, 1, 0, 1, 1}, 1},
-        {"two-byte value", {62, 2, 0, 3, 0, 1}, 3},
-        {"no item, end of answer", {1, 0, 0}, 1},
-        {"no item, truncated", {2, 0, 0}, 1},
-        {"another item first", {63, 1, 0, 3, 1}, 1},
+        {"dialect 3", {62, 1, 0, 3, 1}, 3},         {"dialect 1", {62, 1, 0, 1, 1}, 1},
+        {"two-byte value", {62, 2, 0, 3, 0, 1}, 3}, {"no item, end of answer", {1, 0, 0}, 1},
+        {"no item, truncated", {2, 0, 0}, 1},       {"another item first", {63, 1, 0, 3, 1}, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ib::DialectFromInfo(c.answer.data()), c.dialect) << c.name;
@@ -207,7 +205,8 @@ class AttachFailureTest : public DbTest, public ::testing::WithParamInterface<At
 TEST_P(AttachFailureTest, RaisesTheEnginesLinesAndStaysDisconnected) {
     const AttachFailure& c = GetParam();
     const std::string path = dir.File(c.file);
-    if (c.make != nullptr) c.make(path);
+    if (c.make != nullptr)
+        c.make(path);
     IBDatabase db("IBDatabase1");
     db.SetDatabaseName(path);
 
@@ -232,19 +231,18 @@ TEST_P(AttachFailureTest, RaisesTheEnginesLinesAndStaysDisconnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AttachFailureTest,
-    ::testing::Values(
-        AttachFailure{"NoSuchFile", "missing.gdb", nullptr,
-                      "I/O error during \"open\" operation for file \"%s\"\r\n"
-                      "Error while trying to open file\r\n"
-                      "No such file or directory",
-                      -902, 335544344},
-        AttachFailure{"NotADatabase", "text.gdb", fixture::WriteNotADatabase,
-                      "file %s is not a valid database", -922, 335544323},
-        AttachFailure{"EmptyFile", "empty.gdb",
-                      [](const std::string& path) { fixture::WriteFile(path); },
-                      "I/O error during \"read\" operation for file \"%s\"\r\n"
-                      "File size is less than expected",
-                      -902, 335544344}),
+    ::testing::Values(AttachFailure{"NoSuchFile", "missing.gdb", nullptr,
+                                    "I/O error during \"open\" operation for file \"%s\"\r\n"
+                                    "Error while trying to open file\r\n"
+                                    "No such file or directory",
+                                    -902, 335544344},
+                      AttachFailure{"NotADatabase", "text.gdb", fixture::WriteNotADatabase,
+                                    "file %s is not a valid database", -922, 335544323},
+                      AttachFailure{"EmptyFile", "empty.gdb",
+                                    [](const std::string& path) { fixture::WriteFile(path); },
+                                    "I/O error during \"read\" operation for file \"%s\"\r\n"
+                                    "File size is less than expected",
+                                    -902, 335544344}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, ConnectTwiceAndDisconnectTwiceDoNothing) {

@@ -36,7 +36,8 @@ TEST(ComposeDatabaseMessageTest, JoinsLinesAndDropsOneFinalFullStop) {
     };
     const std::vector<Case> cases = {
         {"one line", {"only line"}, "only line"},
-        {"second line ends in a full stop", {"first line", "second line."},
+        {"second line ends in a full stop",
+         {"first line", "second line."},
          "first line\r\nsecond line"},
         {"only the last full stop goes", {"first.", "second.."}, "first.\r\nsecond."},
         {"a line ending in LF gets no CR LF", {"first\n", "second"}, "first\nsecond"},
@@ -64,8 +65,9 @@ class DatabaseErrorTest : public DbTest {};
 
 TEST_F(DatabaseErrorTest, MissingPrivilegeIsARoleError) {
     const std::string path =
-        Database("a.gdb", 3, {"CREATE TABLE SECRET (A INTEGER)", "CREATE TABLE OPEN_T (A INTEGER)",
-                              "GRANT SELECT ON OPEN_T TO KORVENT"});
+        Database("a.gdb", 3,
+                 {"CREATE TABLE SECRET (A INTEGER)", "CREATE TABLE OPEN_T (A INTEGER)",
+                  "GRANT SELECT ON OPEN_T TO KORVENT"});
     IBDatabase db("IBDatabase1");
     db.SetDatabaseName(path);
     db.Connect();

@@ -12,12 +12,13 @@ using ib::IBDatabase;
 using ib::IBStatement;
 
 class StatementTest : public DbTest {
-protected:
+  protected:
     void SetUp() override {
         DbTest::SetUp();
-        db.SetDatabaseName(Database("a.gdb", 3, {"CREATE TABLE T1 (A INTEGER, B VARCHAR(20))",
-                                                 "INSERT INTO T1 VALUES (7, 'seven')",
-                                                 "GRANT SELECT ON T1 TO KORVENT"}));
+        db.SetDatabaseName(
+            Database("a.gdb", 3,
+                     {"CREATE TABLE T1 (A INTEGER, B VARCHAR(20))",
+                      "INSERT INTO T1 VALUES (7, 'seven')", "GRANT SELECT ON T1 TO KORVENT"}));
         db.Connect();
         db.DefaultTransaction().StartTransaction();
     }
