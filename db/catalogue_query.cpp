@@ -6,9 +6,7 @@ namespace kvarnel {
 
 namespace {
 
-bool IsBlankOrControl(char c) noexcept {
-    return static_cast<unsigned char>(c) <= 32;
-}
+bool IsBlankOrControl(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
@@ -44,12 +42,10 @@ std::string FormatTableNameLiteral(std::string_view tableName, int dialect) {
     if (dialect != 1 && !trimmed.empty() && trimmed.front() == '"') {
         // The first and the last character go, whatever the last one is.
         std::string_view inner = trimmed.substr(1);
-        if (!inner.empty())
-            inner.remove_suffix(1);
+        if (!inner.empty()) inner.remove_suffix(1);
         for (std::size_t i = 0; i < inner.size(); ++i) {
             name += inner[i];
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
+            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
         }
     } else {
         name = UpperCase(trimmed);
@@ -58,8 +54,7 @@ std::string FormatTableNameLiteral(std::string_view tableName, int dialect) {
     std::string literal = "'";
     for (char c : name) {
         literal += c;
-        if (c == '\'')
-            literal += '\'';
+        if (c == '\'') literal += '\'';
     }
     literal += '\'';
     return literal;

@@ -39,8 +39,7 @@ void Resolve(void* handle, const std::string& libraryName, const char* symbol, F
 
 void LoadClientLibrary() {
     const std::lock_guard lock(loadMutex);
-    if (loaded)
-        return;
+    if (loaded) return;
 
     ib::PrepareLockDirectory();
 
@@ -49,8 +48,7 @@ void LoadClientLibrary() {
         configured != nullptr && *configured != '\0' ? configured : kDefaultLibrary;
     // Kept for the rest of the process: the engine inside may run threads of its own.
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw EIBClientError(kLibraryNotFound);
+    if (handle == nullptr) throw EIBClientError(kLibraryNotFound);
 
     ib::ClientLibrary table{};
 #define KVARNEL_RESOLVE(function) Resolve(handle, name, #function, table.function)
@@ -81,8 +79,7 @@ void LoadClientLibrary() {
 namespace ib {
 
 const ClientLibrary& Client() {
-    if (!loaded.load(std::memory_order_acquire))
-        LoadClientLibrary();
+    if (!loaded.load(std::memory_order_acquire)) LoadClientLibrary();
     return library;
 }
 

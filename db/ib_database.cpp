@@ -21,21 +21,20 @@ constexpr short kDatabaseInfoBufferSize = 512;
 
 // Keeps a name list in update mode for as long as it is being filled, whatever happens.
 class UpdateScope {
-  public:
+public:
     explicit UpdateScope(NameList& list) noexcept : list_(list) { list_.BeginUpdate(); }
     UpdateScope(const UpdateScope&) = delete;
     UpdateScope& operator=(const UpdateScope&) = delete;
     ~UpdateScope() { list_.EndUpdate(); }
 
-  private:
+private:
     NameList& list_;
 };
 
 }  // namespace
 
 int DialectFromInfo(const char* answer) {
-    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect)
-        return 1;
+    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect) return 1;
     const ClientLibrary& client = Client();
     const auto length = static_cast<short>(client.isc_vax_integer(answer + 1, 2));
     return static_cast<int>(client.isc_vax_integer(answer + 3, length));
@@ -60,16 +59,13 @@ IBDatabase::~IBDatabase() {
 }
 
 void IBDatabase::SetDatabaseName(const std::string& path) {
-    if (path == databaseName_)
-        return;
-    if (Connected())
-        throw EIBClientError("Cannot perform operation -- DB is currently open");
+    if (path == databaseName_) return;
+    if (Connected()) throw EIBClientError("Cannot perform operation -- DB is currently open");
     databaseName_ = path;
 }
 
 std::span<const char> IBDatabase::ParameterBlock() const noexcept {
-    if (!parameterBlockBuilt_)
-        return {};
+    if (!parameterBlockBuilt_) return {};
     return {parameterBlock_.data(), parameterBlock_.size()};
 }
 
@@ -104,12 +100,9 @@ void IBDatabase::BuildParameterBlock() {
 }
 
 void IBDatabase::Connect() {
-    if (Connected())
-        return;
-    if (databaseName_.empty())
-        throw EIBClientError("Database name is missing");
-    if (!parameterBlockBuilt_)
-        BuildParameterBlock();
+    if (Connected()) return;
+    if (databaseName_.empty()) throw EIBClientError("Database name is missing");
+    if (!parameterBlockBuilt_) BuildParameterBlock();
 
     const auto pathLength = static_cast<short>(
         std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
@@ -132,13 +125,11 @@ void IBDatabase::ReadDialect() {
                                      sizeof answer, answer),
           status);
     dbSqlDialect_ = DialectFromInfo(answer);
-    if (dbSqlDialect_ < sqlDialect_)
-        sqlDialect_ = dbSqlDialect_;
+    if (dbSqlDialect_ < sqlDialect_) sqlDialect_ = dbSqlDialect_;
 }
 
 void IBDatabase::Disconnect() {
-    if (!Connected())
-        return;
+    if (!Connected()) return;
     internal_.ForcedCommit();
     default_.ForcedCommit();  // closes the table reader first
     table_.BeforeTransactionEnd();
@@ -156,8 +147,7 @@ void IBDatabase::ListTableNames(NameList& target) {
 }
 
 void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
-    if (tableName.empty())
-        throw EIBClientError("No Table Name assigned");
+    if (tableName.empty()) throw EIBClientError("No Table Name assigned");
     Connect();
     internal_.StartTransaction();
     ListNames(FieldNamesQuery(FormatTableNameLiteral(tableName, sqlDialect_)), kFieldNameColumn,
@@ -178,8 +168,7 @@ void IBDatabase::ListNames(const std::string& query, std::string_view column, Na
         int index = 0;
         if (!column.empty()) {
             index = statement.Output().IndexOf(column);
-            if (index < 0)
-                throw EDatabaseError("Field '" + std::string(column) + "' not found");
+            if (index < 0) throw EDatabaseError("Field '" + std::string(column) + "' not found");
         }
 
         UpdateScope update(target);
@@ -196,21 +185,14 @@ void IBDatabase::ListNames(const std::string& query, std::string_view column, Na
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
-void IBDatabase::CloseTable() {
-    table_.Close();
-}
+void IBDatabase::CloseTable() { table_.Close(); }
 
-void IBDatabase::SetTableName(const std::string& tableName) {
-    table_.SetTableName(tableName);
-}
+void IBDatabase::SetTableName(const std::string& tableName) { table_.SetTableName(tableName); }
 
-void IBDatabase::OpenTable() {
-    table_.Open();
-}
+void IBDatabase::OpenTable() { table_.Open(); }
 
 const Field* IBDatabase::FindField(const std::string& fieldName) const {
     return table_.FindField(fieldName);

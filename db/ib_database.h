@@ -20,7 +20,7 @@
 namespace kvarnel::ib {
 
 class IBDatabase final : public DatabaseConnection {
-  public:
+public:
     static constexpr int kDefaultSQLDialect = 3;
 
     // Loads the client library if no connection has done so (and fails as loading fails).
@@ -63,7 +63,7 @@ class IBDatabase final : public DatabaseConnection {
     IBTransaction& DefaultTransaction() noexcept { return default_; }
     IBTable& Table() noexcept { return table_; }
 
-  private:
+private:
     void BuildParameterBlock();
     void ReadDialect();
     // Runs one catalogue query in the internal transaction and fills target with the values of

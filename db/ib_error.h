@@ -31,8 +31,7 @@ std::string ComposeDatabaseMessage(const ISC_STATUS* status);
 
 // Raises the database error when a client call answered anything but 0.
 inline void Check(ISC_STATUS result, const StatusVector& status) {
-    if (result != 0)
-        RaiseDatabaseError(status.get());
+    if (result != 0) RaiseDatabaseError(status.get());
 }
 
 }  // namespace kvarnel::ib

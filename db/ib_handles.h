@@ -13,7 +13,7 @@ namespace kvarnel::ib {
 
 template <class Handle, void (*Release)(Handle*) noexcept>
 class ClientHandle {
-  public:
+public:
     ClientHandle() noexcept = default;
     ClientHandle(const ClientHandle&) = delete;
     ClientHandle& operator=(const ClientHandle&) = delete;
@@ -37,12 +37,11 @@ class ClientHandle {
     void Reset() noexcept { handle_ = 0; }
     // Releases the handle now, ignoring any error.
     void ReleaseQuietly() noexcept {
-        if (handle_ != 0)
-            Release(&handle_);
+        if (handle_ != 0) Release(&handle_);
         handle_ = 0;
     }
 
-  private:
+private:
     Handle handle_ = 0;
 };
 

@@ -17,32 +17,25 @@ constexpr ISC_STATUS kCursorError = 335544572;             // isc_dsql_cursor_er
 constexpr ISC_STATUS kCursorCloseError = 335544577;        // isc_dsql_cursor_close_err
 constexpr ISC_STATUS kEndOfData = 100;
 
-int BaseType(const XSQLVAR& var) noexcept {
-    return var.sqltype & ~1;
-}
+int BaseType(const XSQLVAR& var) noexcept { return var.sqltype & ~1; }
 
 // Bytes a value of the described type occupies in its data buffer.
 std::size_t DataLength(const XSQLVAR& var) noexcept {
     const auto length = static_cast<std::size_t>(static_cast<unsigned short>(var.sqllen));
     switch (BaseType(var)) {
-        case SQL_VARYING:
-            return length + sizeof(short);
-        default:
-            return std::max<std::size_t>(length, 1);
+        case SQL_VARYING: return length + sizeof(short);
+        default: return std::max<std::size_t>(length, 1);
     }
 }
 
 }  // namespace
 
-SqlDescriptor::SqlDescriptor(int capacity) {
-    Resize(capacity);
-}
+SqlDescriptor::SqlDescriptor(int capacity) { Resize(capacity); }
 
 void SqlDescriptor::Resize(int capacity) {
     const int n = std::max(capacity, 1);
     auto* area = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
-    if (area == nullptr)
-        throw std::bad_alloc();
+    if (area == nullptr) throw std::bad_alloc();
     area->version = SQLDA_VERSION1;
     area->sqln = static_cast<ISC_SHORT>(n);
     area_.reset(area);
@@ -50,14 +43,12 @@ void SqlDescriptor::Resize(int capacity) {
 }
 
 XSQLVAR& SqlDescriptor::Var(int index) {
-    if (index < 0 || index >= Count())
-        throw EDatabaseError("Column index out of range");
+    if (index < 0 || index >= Count()) throw EDatabaseError("Column index out of range");
     return area_->sqlvar[index];
 }
 
 const XSQLVAR& SqlDescriptor::Var(int index) const {
-    if (index < 0 || index >= Count())
-        throw EDatabaseError("Column index out of range");
+    if (index < 0 || index >= Count()) throw EDatabaseError("Column index out of range");
     return area_->sqlvar[index];
 }
 
@@ -67,8 +58,7 @@ int SqlDescriptor::IndexOf(std::string_view name) const noexcept {
         const std::string_view alias(
             var.aliasname, static_cast<std::size_t>(
                                std::max<short>(0, std::min<short>(var.aliasname_length, 32))));
-        if (alias == name)
-            return i;
+        if (alias == name) return i;
     }
     return -1;
 }
@@ -92,27 +82,23 @@ bool SqlDescriptor::IsNull(int index) const {
 
 std::string SqlDescriptor::Text(int index) const {
     const XSQLVAR& var = Var(index);
-    if (IsNull(index) || var.sqldata == nullptr)
-        return {};
+    if (IsNull(index) || var.sqldata == nullptr) return {};
     const auto length = static_cast<std::size_t>(static_cast<unsigned short>(var.sqllen));
     switch (BaseType(var)) {
-        case SQL_TEXT:
-            return std::string(var.sqldata, length);
+        case SQL_TEXT: return std::string(var.sqldata, length);
         case SQL_VARYING: {
             short actual = 0;
             std::memcpy(&actual, var.sqldata, sizeof actual);
             const auto n = std::min<std::size_t>(static_cast<unsigned short>(actual), length);
             return std::string(var.sqldata + sizeof actual, n);
         }
-        default:
-            throw EDatabaseError("Column is not of a character type");
+        default: throw EDatabaseError("Column is not of a character type");
     }
 }
 
 long long SqlDescriptor::Integer(int index) const {
     const XSQLVAR& var = Var(index);
-    if (IsNull(index) || var.sqldata == nullptr)
-        return 0;
+    if (IsNull(index) || var.sqldata == nullptr) return 0;
     switch (BaseType(var)) {
         case SQL_SHORT: {
             ISC_SHORT v = 0;
@@ -129,8 +115,7 @@ long long SqlDescriptor::Integer(int index) const {
             std::memcpy(&v, var.sqldata, sizeof v);
             return v;
         }
-        default:
-            throw EDatabaseError("Column is not of an integer type");
+        default: throw EDatabaseError("Column is not of an integer type");
     }
 }
 
@@ -140,8 +125,7 @@ void SqlDescriptor::SetText(int index, std::string_view value) {
     XSQLVAR& var = Var(index);
     Buffer& buffer = *buffers_[static_cast<std::size_t>(index)];
     buffer.data.assign(value.begin(), value.end());
-    if (buffer.data.empty())
-        buffer.data.push_back('\0');
+    if (buffer.data.empty()) buffer.data.push_back('\0');
     buffer.indicator = 0;
     var.sqltype = SQL_TEXT | 1;
     var.sqllen = static_cast<ISC_SHORT>(value.size());
@@ -195,8 +179,7 @@ int IBStatement::ReadStatementType() {
 void IBStatement::DescribeInto(SqlDescriptor& descriptor, bool input) {
     const ClientLibrary& client = Client();
     auto describe = input ? client.isc_dsql_describe_bind : client.isc_dsql_describe;
-    if (descriptor.Capacity() != 1)
-        descriptor.Resize(1);
+    if (descriptor.Capacity() != 1) descriptor.Resize(1);
     StatusVector status;
     Check(describe(status.get(), handle_.Address(), SQLDA_VERSION1, descriptor.Get()), status);
     if (descriptor.Count() > descriptor.Capacity()) {
@@ -207,9 +190,7 @@ void IBStatement::DescribeInto(SqlDescriptor& descriptor, bool input) {
     descriptor.AllocateBuffers();
 }
 
-void IBStatement::Describe() {
-    DescribeInto(output_, false);
-}
+void IBStatement::Describe() { DescribeInto(output_, false); }
 
 void IBStatement::DescribeInput() {
     DescribeInto(input_, true);
@@ -235,16 +216,13 @@ bool IBStatement::Fetch() {
     StatusVector status;
     const ISC_STATUS result = Client().isc_dsql_fetch(
         status.get(), handle_.Address(), static_cast<unsigned short>(dialect_), output_.Get());
-    if (result == 0)
-        return true;
-    if (result == kEndOfData || status.Contains(kCursorError))
-        return false;
+    if (result == 0) return true;
+    if (result == kEndOfData || status.Contains(kCursorError)) return false;
     RaiseDatabaseError(status.get());
 }
 
 void IBStatement::Close() {
-    if (!cursorOpen_)
-        return;
+    if (!cursorOpen_) return;
     cursorOpen_ = false;
     StatusVector status;
     if (Client().isc_dsql_free_statement(status.get(), handle_.Address(), DSQL_close) != 0) {
@@ -255,14 +233,12 @@ void IBStatement::Close() {
 }
 
 void IBStatement::Drop() {
-    if (!handle_)
-        return;
+    if (!handle_) return;
     cursorOpen_ = false;
     hasInput_ = false;
     StatusVector status;
     if (Client().isc_dsql_free_statement(status.get(), handle_.Address(), DSQL_drop) != 0) {
-        if (!status.Contains(kInvalidStatementHandle))
-            RaiseDatabaseError(status.get());
+        if (!status.Contains(kInvalidStatementHandle)) RaiseDatabaseError(status.get());
     }
     handle_.Reset();
 }

@@ -19,7 +19,7 @@ namespace kvarnel::ib {
 // An extended SQL descriptor area with room for a number of columns (or parameters) and,
 // once described, a data buffer and a null indicator for each.
 class SqlDescriptor {
-  public:
+public:
     explicit SqlDescriptor(int capacity = 1);
 
     XSQLDA* Get() noexcept { return area_.get(); }
@@ -47,7 +47,7 @@ class SqlDescriptor {
     // Makes a parameter a character value of these bytes (an input descriptor).
     void SetText(int index, std::string_view value);
 
-  private:
+private:
     struct Free {
         void operator()(XSQLDA* area) const noexcept { std::free(area); }
     };
@@ -61,7 +61,7 @@ class SqlDescriptor {
 };
 
 class IBStatement {
-  public:
+public:
     // A statement on the attachment, run in transaction, in the given SQL dialect. Nothing is
     // allocated yet.
     IBStatement(const DatabaseHandle& database, IBTransaction& transaction, int dialect) noexcept;
@@ -100,7 +100,7 @@ class IBStatement {
     SqlDescriptor& Output() noexcept { return output_; }
     SqlDescriptor& Input() noexcept { return input_; }
 
-  private:
+private:
     void DescribeInto(SqlDescriptor& descriptor, bool input);
 
     const DatabaseHandle& database_;

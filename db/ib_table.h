@@ -14,7 +14,7 @@ class IBDatabase;
 class IBTransaction;
 
 class IBTable {
-  public:
+public:
     // Reads database's tables in transaction (the connection's default transaction); both
     // outlive the reader.
     IBTable(IBDatabase& database, IBTransaction& transaction) noexcept;
@@ -39,7 +39,7 @@ class IBTable {
     // The default transaction is about to end: close, and let go of every statement.
     void BeforeTransactionEnd() noexcept;
 
-  private:
+private:
     IBDatabase& database_;
     IBTransaction& transaction_;
     std::string tableName_;

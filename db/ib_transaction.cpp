@@ -18,10 +18,8 @@ struct TransactionExistenceBlock {
 }  // namespace
 
 void IBTransaction::StartTransaction() {
-    if (Active())
-        return;
-    if (!database_)
-        throw EIBClientError("Cannot perform operation -- DB is not open");
+    if (Active()) return;
+    if (!database_) throw EIBClientError("Cannot perform operation -- DB is not open");
     isc_db_handle database = database_.Get();
     TransactionExistenceBlock teb{&database, 0, nullptr};
     StatusVector status;
@@ -32,8 +30,7 @@ void IBTransaction::StartTransaction() {
 }
 
 void IBTransaction::Commit() {
-    if (!Active())
-        return;
+    if (!Active()) return;
     BeforeEnd();
     StatusVector status;
     Check(Client().isc_commit_transaction(status.get(), handle_.Address()), status);
@@ -41,8 +38,7 @@ void IBTransaction::Commit() {
 }
 
 void IBTransaction::ForcedCommit() noexcept {
-    if (!Active())
-        return;
+    if (!Active()) return;
     try {
         BeforeEnd();
     } catch (...) {
@@ -60,8 +56,7 @@ void IBTransaction::ForcedCommit() noexcept {
 }
 
 void IBTransaction::BeforeEnd() {
-    if (beforeEnd_)
-        beforeEnd_();
+    if (beforeEnd_) beforeEnd_();
 }
 
 }  // namespace kvarnel::ib

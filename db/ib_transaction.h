@@ -11,7 +11,7 @@
 namespace kvarnel::ib {
 
 class IBTransaction {
-  public:
+public:
     // Covers the attachment held in database; the owner of both keeps database alive longer.
     explicit IBTransaction(const DatabaseHandle& database) noexcept : database_(database) {}
     IBTransaction(const IBTransaction&) = delete;
@@ -35,7 +35,7 @@ class IBTransaction {
     // count the transaction as ended. Reports nothing.
     void ForcedCommit() noexcept;
 
-  private:
+private:
     void BeforeEnd();
 
     const DatabaseHandle& database_;

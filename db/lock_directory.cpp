@@ -16,15 +16,11 @@ constexpr const char* kDefaultLockDirectory = "/tmp/firebird";
 // A directory of this user's own that nobody else may enter, made so if it is new. An existing
 // entry that is a symbolic link, not a directory or someone else's is not used.
 bool MakePrivateDirectory(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
-    if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0)
-        return false;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+    if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0) return false;
     return true;
 }
 
@@ -32,13 +28,10 @@ bool MakePrivateDirectory(const std::string& path) {
 
 void PrepareLockDirectory() noexcept {
     try {
-        if (std::getenv("FIREBIRD_LOCK") != nullptr)
-            return;
+        if (std::getenv("FIREBIRD_LOCK") != nullptr) return;
         struct stat st {};
-        if (stat(kDefaultLockDirectory, &st) != 0)
-            return;
-        if (access(kDefaultLockDirectory, W_OK | X_OK) == 0)
-            return;
+        if (stat(kDefaultLockDirectory, &st) != 0) return;
+        if (access(kDefaultLockDirectory, W_OK | X_OK) == 0) return;
 
         std::string chosen;
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -47,11 +40,9 @@ void PrepareLockDirectory() noexcept {
             chosen = std::string(runtime) + "/firebird";
         } else {
             const std::string fallback = "/tmp/firebird-" + std::to_string(getuid());
-            if (MakePrivateDirectory(fallback))
-                chosen = fallback;
+            if (MakePrivateDirectory(fallback)) chosen = fallback;
         }
-        if (!chosen.empty())
-            setenv("FIREBIRD_LOCK", chosen.c_str(), 0);
+        if (!chosen.empty()) setenv("FIREBIRD_LOCK", chosen.c_str(), 0);
     } catch (...) {
         // Out of memory while building a path: leave the environment as it is.
     }

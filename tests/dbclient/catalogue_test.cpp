@@ -30,7 +30,7 @@ std::vector<std::string> NamedTables() {
 }
 
 class CatalogueTest : public DbTest {
-  protected:
+protected:
     void SetUp() override {
         DbTest::SetUp();
         named = Database("named.gdb", 3, NamedTables());
@@ -278,7 +278,7 @@ TEST_F(CatalogueTest, FailedFetchLeavesTheEmptiedList) {
 }
 
 class RefusingCatalogueTest : public DbTest {
-  protected:
+protected:
     void SetUp() override {
         DbTest::SetUp();
         std::vector<std::string> statements = NamedTables();

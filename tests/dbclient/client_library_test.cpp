@@ -50,8 +50,7 @@ TEST(ClientLibraryTest, DefaultAndNamedLibraryLoad) {
 }
 
 TEST(ClientLibraryTest, RootKeepsTheEnginesLockDirectory) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs a root test run";
+    if (geteuid() != 0) GTEST_SKIP() << "needs a root test run";
     const auto result = Probe({{"FIREBIRD_LOCK", std::nullopt}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "FIREBIRD_LOCK unset\n");
@@ -61,10 +60,9 @@ TEST(ClientLibraryTest, RootKeepsTheEnginesLockDirectory) {
 // a user of its own (no account needed), so that tests running side by side do not share the
 // private lock directory /tmp/firebird-<uid>.
 class NormalUserTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "needs a root test run to drop privileges from";
+        if (geteuid() != 0) GTEST_SKIP() << "needs a root test run to drop privileges from";
         const std::map<std::string, uid_t> users = {
             {"AttachesWithAPrivateLockDirectoryInTmp", 64101},
             {"PrefersTheRuntimeDirectory", 64102},
@@ -87,8 +85,7 @@ class NormalUserTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (geteuid() == 0)
-            std::filesystem::remove_all(PrivateDirectory());
+        if (geteuid() == 0) std::filesystem::remove_all(PrivateDirectory());
     }
 
     std::string PrivateDirectory() const { return "/tmp/firebird-" + std::to_string(user); }

@@ -205,8 +205,7 @@ class AttachFailureTest : public DbTest, public ::testing::WithParamInterface<At
 TEST_P(AttachFailureTest, RaisesTheEnginesLinesAndStaysDisconnected) {
     const AttachFailure& c = GetParam();
     const std::string path = dir.File(c.file);
-    if (c.make != nullptr)
-        c.make(path);
+    if (c.make != nullptr) c.make(path);
     IBDatabase db("IBDatabase1");
     db.SetDatabaseName(path);
 

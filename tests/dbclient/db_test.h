@@ -22,7 +22,7 @@ namespace kvarnel::testing {
 inline constexpr const char* kPassword = "4711";
 
 class DbTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { setenv("KVARNEL_PASSWORD", kPassword, 1); }
 
     // A dialect-3 or dialect-1 database file in the test's directory.
@@ -37,9 +37,7 @@ class DbTest : public ::testing::Test {
 };
 
 // A list ordered by a fixed locale, so that tests do not depend on the machine's.
-inline NameList MakeList() {
-    return NameList(QLocale(QLocale::English, QLocale::UnitedStates));
-}
+inline NameList MakeList() { return NameList(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
 inline std::vector<std::string> Names(const NameList& list) {
     std::vector<std::string> names;

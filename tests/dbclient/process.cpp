@@ -31,19 +31,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::map<std::string, std::optional<std::string>>& environment) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    if (out == nullptr || err == nullptr)
-        throw std::runtime_error("tmpfile failed");
+    if (out == nullptr || err == nullptr) throw std::runtime_error("tmpfile failed");
 
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
         const auto name = entry.substr(0, entry.find('='));
-        if (environment.find(name) == environment.end())
-            env.push_back(entry);
+        if (environment.find(name) == environment.end()) env.push_back(entry);
     }
     for (const auto& [name, value] : environment) {
-        if (value)
-            env.push_back(name + "=" + *value);
+        if (value) env.push_back(name + "=" + *value);
     }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -54,8 +51,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     argp.push_back(nullptr);
 
     const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
+    if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);

@@ -12,7 +12,7 @@ using ib::IBDatabase;
 using ib::IBStatement;
 
 class StatementTest : public DbTest {
-  protected:
+protected:
     void SetUp() override {
         DbTest::SetUp();
         db.SetDatabaseName(

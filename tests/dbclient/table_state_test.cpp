@@ -9,7 +9,7 @@ namespace {
 using ib::IBDatabase;
 
 class TableStateTest : public DbTest {
-  protected:
+protected:
     void SetUp() override {
         DbTest::SetUp();
         path = Database("a.gdb", 3, {"CREATE TABLE T1 (A INTEGER)"});
