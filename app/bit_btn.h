@@ -8,10 +8,10 @@
 namespace kvarnel {
 
 class BitBtn final : public QPushButton {
-  public:
+public:
     BitBtn(const QIcon& icon, const QString& text, QWidget* parent);
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 

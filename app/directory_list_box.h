@@ -20,7 +20,7 @@ class FileListBox;
 class DirectoryListBox final : public TypeAheadList {
     Q_OBJECT
 
-  public:
+public:
     static constexpr int kItemHeight = 16;
     static constexpr int PathRole = Qt::UserRole;
 
@@ -42,14 +42,14 @@ class DirectoryListBox final : public TypeAheadList {
     const QIcon& CurrentIcon() const { return currentIcon_; }
     const QIcon& SubdirectoryIcon() const { return closedIcon_; }
 
-  signals:
+signals:
     void DirectoryChanged(const QString& directory);
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void Rebuild();
     void AddEntry(const QString& text, const QString& path, int depth, const QIcon& icon);
     void EnterRow(QListWidgetItem* item);

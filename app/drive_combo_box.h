@@ -35,7 +35,7 @@ QString DriveText(const Volume& drive);
 int DriveIndexOf(const std::vector<Volume>& drives, const QString& directory);
 
 class DriveComboBox final : public QComboBox {
-  public:
+public:
     explicit DriveComboBox(QWidget* parent = nullptr);
     DriveComboBox(std::vector<Volume> drives, QWidget* parent);
 
@@ -49,7 +49,7 @@ class DriveComboBox final : public QComboBox {
     // What choosing entry index does.
     void ChooseDrive(int index);
 
-  private:
+private:
     void Follow(const QString& directory);
 
     std::vector<Volume> drives_;

@@ -12,7 +12,7 @@
 namespace kvarnel {
 
 class FileListBox final : public TypeAheadList {
-  public:
+public:
     static constexpr int kItemHeight = 13;
 
     // Starts at the process's current directory, read at once.
@@ -30,7 +30,7 @@ class FileListBox final : public TypeAheadList {
     static bool MatchesMask(const QString& fileName);
     static QString JoinPath(const QString& directory, const QString& entry);
 
-  private:
+private:
     // Empties the list (the selection goes) and fills it again; makes the directory the
     // process's current one.
     void ReadFileNames();

@@ -164,9 +164,7 @@ std::string TForm1::SelectedPath(Side chooser) {
     return list->SelectedPath().toStdString();
 }
 
-void TForm1::ClearPane(Side pane) {
-    Pane(pane)->clear();
-}
+void TForm1::ClearPane(Side pane) { Pane(pane)->clear(); }
 
 void TForm1::AppendLine(Side pane, const std::string& text) {
     QPlainTextEdit* memo = Pane(pane);
@@ -191,9 +189,7 @@ void TForm1::SetChooserEnabled(Side chooser, bool enabled) {
     panel->setEnabled(enabled);
 }
 
-void TForm1::SetScreenCursor(ScreenCursor cursor) {
-    ApplyScreenCursor(cursor);
-}
+void TForm1::SetScreenCursor(ScreenCursor cursor) { ApplyScreenCursor(cursor); }
 
 void TForm1::FocusLeftFileList() {
     if (!FileListBox1->isVisible() || !FileListBox1->isEnabled()) {
@@ -215,9 +211,7 @@ void TForm1::BitBtn1Click() {
     });
 }
 
-void TForm1::BitBtn2Click() {
-    close();
-}
+void TForm1::BitBtn2Click() { close(); }
 
 void TForm1::showEvent(QShowEvent* event) {
     if (placements_ == 0) {
@@ -241,12 +235,8 @@ void TForm1::PlaceOnDesktop() {
     move(DesktopCentre(screen()->virtualGeometry(), placedOuterSize_));
 }
 
-QPlainTextEdit* TForm1::Pane(Side pane) const {
-    return pane == Side::Left ? Memo1 : Memo2;
-}
+QPlainTextEdit* TForm1::Pane(Side pane) const { return pane == Side::Left ? Memo1 : Memo2; }
 
-QFrame* TForm1::ChooserPanel(Side chooser) const {
-    return chooser == Side::Left ? Panel1 : Panel2;
-}
+QFrame* TForm1::ChooserPanel(Side chooser) const { return chooser == Side::Left ? Panel1 : Panel2; }
 
 }  // namespace kvarnel

@@ -34,7 +34,7 @@ inline constexpr const char* kMainWindowCaption = "...:: Kvarnel ::...";
 QPoint DesktopCentre(const QRect& desktop, const QSize& outer);
 
 class TForm1 final : public QWidget, public WindowServices {
-  public:
+public:
     static constexpr int kClientWidth = 852;
     static constexpr int kClientHeight = 576;
 
@@ -80,11 +80,11 @@ class TForm1 final : public QWidget, public WindowServices {
     NameList ListBox4;
     QPlainTextEdit* Memo2;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-  private:
+private:
     QPlainTextEdit* Pane(Side pane) const;
     QFrame* ChooserPanel(Side chooser) const;
     void PlaceOnDesktop();

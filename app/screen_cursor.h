@@ -14,7 +14,7 @@ void ApplyScreenCursor(ScreenCursor cursor);
 // While a file list is read: the hour-glass from the threshold-th entry on, and the value found at
 // the start back when the reading ends.
 class ReadingCursor {
-  public:
+public:
     explicit ReadingCursor(int threshold = 100);
     ~ReadingCursor();
     ReadingCursor(const ReadingCursor&) = delete;
@@ -22,7 +22,7 @@ class ReadingCursor {
 
     void EntryAdded();
 
-  private:
+private:
     ScreenCursor found_;
     int threshold_;
     int count_ = 0;

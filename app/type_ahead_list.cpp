@@ -10,7 +10,7 @@ namespace {
 
 // Every row the same height, indented by its depth.
 class RowDelegate final : public QStyledItemDelegate {
-  public:
+public:
     RowDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), height_(rowHeight) {}
 
     void SetIndentStep(int pixels) { indent_ = pixels; }
@@ -26,7 +26,7 @@ class RowDelegate final : public QStyledItemDelegate {
         return {QStyledItemDelegate::sizeHint(option, index).width() + Indent(index), height_};
     }
 
-  private:
+private:
     int Indent(const QModelIndex& index) const {
         return indent_ * index.data(TypeAheadList::DepthRole).toInt();
     }

@@ -11,7 +11,7 @@
 namespace kvarnel {
 
 class TypeAheadList : public QListWidget {
-  public:
+public:
     static constexpr int kTypeAheadMs = 500;
     // The indentation level of a row, an int under this role; rows without it are not indented.
     static constexpr int DepthRole = Qt::UserRole + 1;
@@ -22,12 +22,12 @@ class TypeAheadList : public QListWidget {
     int FirstRowStartingWith(const QString& prefix) const;
     const QString& TypedPrefix() const { return prefix_; }
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Rows are indented by this many pixels per level of DepthRole.
     void SetIndentStep(int pixels);
 
-  private:
+private:
     void SelectPrefix();
 
     QString prefix_;

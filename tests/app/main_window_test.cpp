@@ -23,7 +23,7 @@ using kvarnel::testing::TempTree;
 class MainWindowTest final : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() {
         kvarnel::testing::FixLocale();
         QVERIFY(tree_.IsValid());
@@ -292,7 +292,7 @@ class MainWindowTest final : public QObject {
         QVERIFY(boxes.boxes.empty());
     }
 
-  private:
+private:
     void ShowActive() {
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));

@@ -21,9 +21,7 @@
 namespace kvarnel::testing {
 
 // The choosers' order follows the locale; the tests fix it.
-inline void FixLocale() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-}
+inline void FixLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
 struct RecordedBox {
     QString text;
@@ -37,7 +35,7 @@ struct RecordedBox {
 
 // Records each message box that becomes the active modal widget and presses its OK button.
 class BoxRecorder final : public QObject {
-  public:
+public:
     BoxRecorder() {
         connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start(10);
@@ -45,7 +43,7 @@ class BoxRecorder final : public QObject {
 
     std::vector<RecordedBox> boxes;
 
-  private:
+private:
     void Poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible() || box == answered_) {
@@ -69,7 +67,7 @@ class BoxRecorder final : public QObject {
 
 // A fresh directory with the given files (empty) and subdirectories, by canonical path.
 class TempTree {
-  public:
+public:
     explicit TempTree(const QStringList& files = {}, const QStringList& directories = {}) {
         QDir root(dir_.path());
         for (const QString& d : directories) {
@@ -89,7 +87,7 @@ class TempTree {
         file.open(QIODevice::WriteOnly);
     }
 
-  private:
+private:
     QTemporaryDir dir_;
 };
 

@@ -32,9 +32,7 @@ Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
-QStringList PaneLines(const QPlainTextEdit* memo) {
-    return memo->toPlainText().split(u'\n');
-}
+QStringList PaneLines(const QPlainTextEdit* memo) { return memo->toPlainText().split(u'\n'); }
 
 // What the standard error box shows for the first connect of a pass over this path.
 QString ConnectFailureText(const std::string& path) {
@@ -54,7 +52,7 @@ QString ConnectFailureText(const std::string& path) {
 class WindowServicesTest final : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() {
         kvarnel::testing::FixLocale();
         QVERIFY(tree_.IsValid());
@@ -365,7 +363,7 @@ class WindowServicesTest final : public QObject {
         QVERIFY(!form_->isVisible());
     }
 
-  private:
+private:
     void ShowActive() {
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
