@@ -18,13 +18,14 @@ namespace {
 constexpr int kIndentStep = 10;
 constexpr int kIconSize = 16;
 
-// The open folder with a mark of the highlight colour: the current directory's own picture.
-QIcon CurrentFolderIcon(const QIcon& openFolder, const QPalette& palette) {
+// The open folder with an amber dot: the current directory's own picture, plain to see on the
+// highlight too.
+QIcon CurrentFolderIcon(const QIcon& openFolder) {
     QPixmap picture = openFolder.pixmap(kIconSize, kIconSize);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette.color(QPalette::Base), 1));
-    painter.setBrush(palette.color(QPalette::Highlight));
+    painter.setPen(QPen(QColor(0x6b, 0x45, 0x00), 1));
+    painter.setBrush(QColor(0xf0, 0xa8, 0x18));
     painter.drawEllipse(QRectF(kIconSize - 8.5, kIconSize - 8.5, 7.5, 7.5));
     return QIcon(picture);
 }
@@ -37,7 +38,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     setIconSize(QSize(kIconSize, kIconSize));
     openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
     closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    currentIcon_ = CurrentFolderIcon(openIcon_, palette());
+    currentIcon_ = CurrentFolderIcon(openIcon_);
     Rebuild();
 }
 
