@@ -62,6 +62,7 @@ void IBDatabase::SetDatabaseName(const std::string& path) {
     if (path == databaseName_) return;
     if (Connected()) throw EIBClientError("Cannot perform operation -- DB is currently open");
     databaseName_ = path;
+    table_.ClearColumnCache();
 }
 
 std::span<const char> IBDatabase::ParameterBlock() const noexcept {

@@ -1,22 +1,137 @@
 #include "db/ib_table.h"
 
+#include "db/catalogue_query.h"
 #include "db/errors.h"
 #include "db/ib_database.h"
+#include "db/ib_statement.h"
 #include "db/ib_transaction.h"
 
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <set>
+
 namespace kvarnel::ib {
+
+namespace {
+
+constexpr const char* kDbKeyAlias = "IBX_INTERNAL_DBKEY";
+
+// XSQLVAR names hold at most this many bytes; longer ones arrive cut.
+constexpr std::size_t kDescribedNameLimit = sizeof(XSQLVAR::aliasname) - 1;
+
+constexpr const char* kColumnsQuery =
+    "select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
+    "R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME where R.RDB$RELATION_NAME = ? "
+    "order by R.RDB$FIELD_POSITION";
+constexpr const char* kIndexSegmentsQuery =
+    "select I.RDB$INDEX_NAME, S.RDB$FIELD_NAME from RDB$INDICES I join RDB$INDEX_SEGMENTS S on "
+    "S.RDB$INDEX_NAME = I.RDB$INDEX_NAME where I.RDB$RELATION_NAME = ? "
+    "order by I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION";
+constexpr const char* kComputedColumnsQuery =
+    "select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
+    "R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME where R.RDB$RELATION_NAME = ? and "
+    "F.RDB$COMPUTED_BLR is not null";
+constexpr const char* kRelationQuery =
+    "select RDB$SYSTEM_FLAG, RDB$DBKEY_LENGTH from RDB$RELATIONS where RDB$RELATION_NAME = ?";
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                        Qt::CaseInsensitive) == 0;
+}
+
+// Runs one catalogue read with the table's name as its only parameter, in the connection's
+// internal transaction: started before and committed after it, also when it failed. A failure
+// of an ending step replaces the one under way.
+void ReadCatalogue(IBDatabase& database, const char* query, const std::string& tableName,
+                   const std::function<void(const SqlDescriptor&)>& onRow) {
+    IBTransaction& internal = database.InternalTransaction();
+    internal.StartTransaction();
+    std::exception_ptr failure;
+    {
+        IBStatement statement(database.Handle(), internal, database.SQLDialect());
+        try {
+            statement.Prepare(query);
+            statement.DescribeInput();
+            statement.Input().SetText(0, tableName);
+            statement.Describe();
+            statement.Execute();
+            while (statement.Fetch()) onRow(statement.Output());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
+            statement.Close();
+            statement.Drop();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    try {
+        internal.Commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+}  // namespace
+
+int IBField::DataSize() const {
+    switch (class_.type) {
+        case ftString: return class_.size + 1;  // the bytes and the terminating zero
+        case ftSmallint: return 2;
+        case ftInteger: return 4;
+        case ftFloat: return 8;
+        case ftBCD: return 34;
+        case ftDate:
+        case ftTime: return 4;
+        case ftDateTime: return 8;
+        case ftLargeint: return 8;
+        case ftBoolean: return 2;
+        case ftBlob:
+        case ftMemo:
+        case ftUnknown: return 0;
+    }
+    return 0;
+}
 
 IBTable::IBTable(IBDatabase& database, IBTransaction& transaction) noexcept
     : database_(database), transaction_(transaction) {}
 
+IBTable::~IBTable() = default;
+
+bool IBTable::RefreshPrepared() const noexcept { return refresh_ && refresh_->Allocated(); }
+bool IBTable::DeletePrepared() const noexcept { return delete_ && delete_->Allocated(); }
+bool IBTable::InsertPrepared() const noexcept { return insert_ && insert_->Allocated(); }
+bool IBTable::UpdatePrepared() const noexcept { return update_ && update_->Allocated(); }
+
 void IBTable::Close() {
     if (!active_) return;
     active_ = false;
+    fields_.clear();
+    rowCache_.clear();
+    rowCache_.shrink_to_fit();
+    if (select_) select_->Close();
 }
 
 void IBTable::SetTableName(const std::string& tableName) {
     if (tableName == tableName_) return;
     if (active_) throw EDatabaseError("Cannot perform this operation on an open dataset");
+    ReleaseStatements();
+    fieldDefs_.clear();
+    primaryKey_.clear();
     tableName_ = tableName;
 }
 
@@ -25,11 +140,218 @@ void IBTable::Open() {
     if (tableName_.empty()) throw EIBClientError("No Table Name assigned");
     database_.Connect();
     transaction_.StartTransaction();
-    throw EDatabaseError("Table reader not available yet");
+    try {
+        // Every open builds its statements anew, for this table of this database.
+        ReleaseStatements();
+        fieldDefs_.clear();
+        primaryKey_.clear();
+
+        std::vector<std::string> columns;
+        ReadColumns(columns);
+        ReadPrimaryKey();
+        PrepareSelect();
+        BuildFieldDefs(columns);
+        PrepareRowStatements();
+
+        for (const auto& def : fieldDefs_) {
+            fields_.push_back(std::make_unique<IBField>(def.name, def.type, def.fieldNo,
+                                                        def.computed, def.fixedLength));
+        }
+
+        select_->Execute();
+        std::size_t rowSize = 0;
+        for (int i = 0; i < select_->Output().Count(); ++i) {
+            rowSize += static_cast<unsigned short>(select_->Output().Var(i).sqllen) + 4;
+        }
+        rowCache_.assign(kBufferChunks, std::vector<char>(rowSize));
+        // The first row only: the description is what matters, not the data.
+        select_->Fetch();
+        active_ = true;
+    } catch (...) {
+        CloseCursor();
+        fields_.clear();
+        rowCache_.clear();
+        throw;
+    }
 }
 
-const Field* IBTable::FindField(const std::string&) const { return nullptr; }
+const Field* IBTable::FindField(const std::string& fieldName) const {
+    for (const auto& field : fields_) {
+        if (SameIgnoringCase(field->FieldName(), fieldName)) return field.get();
+    }
+    return nullptr;
+}
 
-void IBTable::BeforeTransactionEnd() noexcept { active_ = false; }
+void IBTable::BeforeTransactionEnd() noexcept {
+    active_ = false;
+    fields_.clear();
+    rowCache_.clear();
+    CloseCursor();
+    ReleaseStatements();
+}
+
+std::string IBTable::CatalogueName() const {
+    if (database_.SQLDialect() == 1) return UpperCase(TrimBoth(tableName_));
+    return tableName_;
+}
+
+std::string IBTable::StatementName(const std::string& name) const {
+    if (database_.SQLDialect() == 1) {
+        const std::string upper = UpperCase(TrimBoth(name));
+        const QString text = QString::fromUtf8(upper.data(), static_cast<qsizetype>(upper.size()));
+        for (const QChar c : text) {
+            if (!c.isLetterOrNumber() && c != u'_' && c != u'$') {
+                throw EDatabaseError("The name " + name +
+                                     " cannot be written in SQL dialect 1 without quotes");
+            }
+        }
+        return upper;
+    }
+    std::string quoted = "\"";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+void IBTable::ReadColumns(std::vector<std::string>& names) {
+    ReadCatalogue(database_, kColumnsQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+        std::string name(TrimTrailing(row.Text(0)));
+        for (const auto& earlier : names) {
+            if (SameIgnoringCase(earlier, name)) {
+                throw Exception("A component named " + name + " already exists");
+            }
+        }
+        names.push_back(std::move(name));
+    });
+}
+
+void IBTable::ReadPrimaryKey() {
+    ReadCatalogue(database_, kIndexSegmentsQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+        if (std::string(TrimTrailing(row.Text(0))).starts_with("RDB$PRIMARY")) {
+            primaryKey_.emplace_back(TrimTrailing(row.Text(1)));
+        }
+    });
+}
+
+void IBTable::PrepareSelect() {
+    const std::string table = StatementName(tableName_);
+    selectText_ = "select " + table + ".*, RDB$DB_KEY as " + kDbKeyAlias + " from " + table;
+    if (!primaryKey_.empty()) {
+        std::vector<std::string> key;
+        for (const auto& column : primaryKey_) key.push_back(StatementName(column));
+        selectText_ += " order by " + Join(key, ", ");
+    }
+    select_ =
+        std::make_unique<IBStatement>(database_.Handle(), transaction_, database_.SQLDialect());
+    select_->Prepare(selectText_);
+    select_->ReadStatementType();
+    select_->Describe();
+}
+
+void IBTable::ReadComputedColumns() {
+    const std::string key = CatalogueName();
+    if (computedColumns_.contains(key)) return;
+    std::map<std::string, bool> computed;
+    ReadCatalogue(database_, kComputedColumnsQuery, key, [&](const SqlDescriptor& row) {
+        computed[std::string(TrimTrailing(row.Text(0)))] = true;
+    });
+    computedColumns_[key] = std::move(computed);
+}
+
+void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
+    ReadComputedColumns();
+    const auto& computed = computedColumns_[CatalogueName()];
+    const SqlDescriptor& output = select_->Output();
+    for (int i = 0; i < output.Count(); ++i) {
+        const XSQLVAR& var = output.Var(i);
+        std::string name(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+        const auto type = ClassifyColumn(var.sqltype, var.sqlscale, var.sqlsubtype, var.sqllen);
+        if (!type || name == kDbKeyAlias) continue;
+        // A column name longer than the description holds arrives cut; the table's own column
+        // at that position gives it whole.
+        if (name.size() >= kDescribedNameLimit &&
+            static_cast<std::size_t>(i) < catalogueNames.size() &&
+            catalogueNames[static_cast<std::size_t>(i)].starts_with(name)) {
+            name = catalogueNames[static_cast<std::size_t>(i)];
+        }
+        for (const auto& def : fieldDefs_) {
+            if (SameIgnoringCase(def.name, name)) {
+                throw Exception("A component named " + name + " already exists");
+            }
+        }
+        fieldDefs_.push_back(
+            {name, *type, i + 1, computed.contains(name), (var.sqltype & ~1) == SQL_TEXT});
+    }
+}
+
+bool IBTable::ReadUpdatable() {
+    bool updatable = false;
+    ReadCatalogue(database_, kRelationQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+        updatable = !row.IsNull(0) && row.Integer(0) == 0 && row.Integer(1) == 8;
+    });
+    return updatable;
+}
+
+void IBTable::PrepareRowStatement(std::unique_ptr<IBStatement>& statement, const std::string& text,
+                                  bool modifies) {
+    statement =
+        std::make_unique<IBStatement>(database_.Handle(), transaction_, database_.SQLDialect());
+    try {
+        statement->Prepare(text);
+    } catch (const EIBInterBaseRoleError&) {
+        // No privilege for this statement: it stays unprepared and the open goes on.
+        statement.reset();
+    } catch (...) {
+        statement.reset();
+        if (modifies) modificationsRefused_ = true;
+        throw;
+    }
+}
+
+void IBTable::PrepareRowStatements() {
+    updatable_ = ReadUpdatable() && !modificationsRefused_;
+    const std::string table = StatementName(tableName_);
+    PrepareRowStatement(refresh_,
+                        "Select " + table + ".*, RDB$DB_KEY as " + kDbKeyAlias + " from " + table +
+                            " where RDB$DB_KEY = ?",
+                        false);
+    if (!updatable_) return;
+
+    std::vector<std::string> columns;
+    for (const auto& def : fieldDefs_) {
+        if (!def.computed) columns.push_back(StatementName(def.name));
+    }
+    PrepareRowStatement(delete_, "delete from " + table + " where RDB$DB_KEY = ?", true);
+    if (columns.empty()) return;
+    std::vector<std::string> marks(columns.size(), "?");
+    std::vector<std::string> assignments;
+    for (const auto& c : columns) assignments.push_back(c + " = ?");
+    PrepareRowStatement(insert_,
+                        "insert into " + table + " (" + Join(columns, ", ") + ") values (" +
+                            Join(marks, ", ") + ")",
+                        true);
+    PrepareRowStatement(
+        update_, "update " + table + " set " + Join(assignments, ", ") + " where RDB$DB_KEY = ?",
+        true);
+}
+
+void IBTable::CloseCursor() noexcept {
+    if (!select_) return;
+    try {
+        select_->Close();
+    } catch (...) {
+        // Leaving anyway: the cursor goes with the statement.
+    }
+}
+
+void IBTable::ReleaseStatements() noexcept {
+    select_.reset();
+    refresh_.reset();
+    delete_.reset();
+    insert_.reset();
+    update_.reset();
+}
 
 }  // namespace kvarnel::ib

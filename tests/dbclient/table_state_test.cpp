@@ -1,5 +1,5 @@
-// The table reader's states as far as they exist without reading a table: closing, naming and
-// what an open does before it reads.
+// The table reader's states: closing, naming, and what an open does before it reads and leaves
+// behind when it fails.
 
 #include "tests/dbclient/db_test.h"
 
@@ -46,13 +46,14 @@ TEST_F(TableStateTest, OpenWithoutANameFailsBeforeConnecting) {
     EXPECT_FALSE(db.DefaultTransaction().Active());
 }
 
-TEST_F(TableStateTest, OpenConnectsAndStartsTheDefaultTransactionThenFailsForNow) {
+// T1 was never granted to KORVENT, so the open fails once it prepares the select.
+TEST_F(TableStateTest, FailedOpenLeavesTheDefaultTransactionActive) {
     db.SetTableName("T1");
     try {
         db.OpenTable();
         FAIL() << "opened";
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message(), "Table reader not available yet");
+    } catch (const EIBInterBaseRoleError& e) {
+        EXPECT_EQ(e.Message(), "no permission for SELECT access to TABLE T1");
     }
     EXPECT_TRUE(db.Connected());
     EXPECT_TRUE(db.DefaultTransaction().Active());
