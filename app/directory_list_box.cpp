@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
+#include <QPainterPath>
 
 namespace kvarnel {
 
@@ -18,15 +18,43 @@ namespace {
 constexpr int kIndentStep = 10;
 constexpr int kIconSize = 16;
 
-// The open folder with an amber dot: the current directory's own picture, plain to see on the
-// highlight too.
-QIcon CurrentFolderIcon(const QIcon& openFolder) {
-    QPixmap picture = openFolder.pixmap(kIconSize, kIconSize);
+enum class Folder { Closed, Open, Current };
+
+// The folder pictures, drawn here: the style's open and closed folders look alike in some styles.
+QIcon FolderPicture(Folder kind) {
+    QPixmap picture(kIconSize, kIconSize);
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x6b, 0x45, 0x00), 1));
-    painter.setBrush(QColor(0xf0, 0xa8, 0x18));
-    painter.drawEllipse(QRectF(kIconSize - 8.5, kIconSize - 8.5, 7.5, 7.5));
+    const QColor outline(0x8a, 0x6a, 0x1c);
+    painter.setPen(QPen(outline, 1));
+
+    // The back with its tab.
+    QPainterPath back;
+    back.moveTo(1.5, 13.5);
+    back.lineTo(1.5, 3.5);
+    back.lineTo(6.0, 3.5);
+    back.lineTo(7.5, 5.0);
+    back.lineTo(13.5, 5.0);
+    back.lineTo(13.5, 13.5);
+    back.closeSubpath();
+    painter.fillPath(back, QColor(0xd9, 0xa9, 0x34));
+    painter.drawPath(back);
+
+    if (kind == Folder::Closed) {
+        painter.setBrush(QColor(0xf2, 0xc9, 0x5c));
+        painter.drawRect(QRectF(1.5, 6.5, 12.0, 7.0));
+    } else {
+        // The front flap tilted open.
+        const QPointF flap[] = {{4.0, 7.5}, {15.5, 7.5}, {13.0, 13.5}, {1.5, 13.5}};
+        painter.setBrush(QColor(0xfa, 0xe0, 0x8c));
+        painter.drawPolygon(flap, 4);
+    }
+    if (kind == Folder::Current) {
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(QColor(0x1f, 0x5f, 0xc8));
+        painter.drawEllipse(QRectF(8.5, 8.5, 7.0, 7.0));
+    }
     return QIcon(picture);
 }
 
@@ -36,9 +64,9 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     : TypeAheadList(kItemHeight, parent), directory_(QDir::currentPath()) {
     SetIndentStep(kIndentStep);
     setIconSize(QSize(kIconSize, kIconSize));
-    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    currentIcon_ = CurrentFolderIcon(openIcon_);
+    openIcon_ = FolderPicture(Folder::Open);
+    closedIcon_ = FolderPicture(Folder::Closed);
+    currentIcon_ = FolderPicture(Folder::Current);
     Rebuild();
 }
 

@@ -250,6 +250,11 @@ private slots:
         QVERIFY(dirs.PathIcon().cacheKey() != dirs.CurrentIcon().cacheKey());
         QVERIFY(dirs.CurrentIcon().cacheKey() != dirs.SubdirectoryIcon().cacheKey());
         QVERIFY(dirs.PathIcon().cacheKey() != dirs.SubdirectoryIcon().cacheKey());
+        // Three pictures that look different, not three names for one.
+        const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+        QVERIFY(image(dirs.PathIcon()) != image(dirs.CurrentIcon()));
+        QVERIFY(image(dirs.CurrentIcon()) != image(dirs.SubdirectoryIcon()));
+        QVERIFY(image(dirs.PathIcon()) != image(dirs.SubdirectoryIcon()));
         QCOMPARE(dirs.sizeHintForRow(0), 16);
     }
 
