@@ -180,13 +180,13 @@ void TForm1::AppendLine(Side pane, const std::string& text) {
 
 void TForm1::SetChooserEnabled(Side chooser, bool enabled) {
     QFrame* panel = ChooserPanel(chooser);
-    if (!enabled) {
-        QWidget* focus = focusWidget();
-        if (focus != nullptr && panel->isAncestorOf(focus)) {
-            setFocus(Qt::OtherFocusReason);
-        }
-    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) focus = focusWidget();
+    const bool focusInside = focus != nullptr && panel->isAncestorOf(focus);
     panel->setEnabled(enabled);
+    // Disabling may have cleared the focus or passed it on to the next control; either way it
+    // belongs to the window itself now.
+    if (!enabled && focusInside) setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::SetScreenCursor(ScreenCursor cursor) { ApplyScreenCursor(cursor); }
