@@ -9,8 +9,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace kvarnel::testing {
 namespace {
@@ -27,13 +27,13 @@ class KvarnelDiffDatabases : public ::testing::Test {
 protected:
     // Runs kvarnel-diff in the test's directory; prefix (setpriv ...) runs it as another user.
     DiffRun Diff(const QStringList& args, QProcessEnvironment env = Environment(),
-                 QStringList prefix = {}) {
+                 QStringList prefix = {}, const QString& program = KVARNEL_DIFF) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(dir.Path()));
-        prefix << QStringLiteral(KVARNEL_DIFF) << args;
-        const QString program = prefix.takeFirst();
-        p.start(program, prefix);
+        prefix << program << args;
+        const QString first = prefix.takeFirst();
+        p.start(first, prefix);
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
@@ -57,17 +57,17 @@ TEST_F(KvarnelDiffDatabases, FilesWithoutUserTablesGiveFourLineReports) {
     const DiffRun r = Diff({"EMPTY1.GDB", "EMPTY2.GDB"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, report::Header("EMPTY1.GDB", "EMPTY2.GDB") + "\n" + kSep + "\n" + kSep +
-                         "\n" + kFoot + "\n\n" + report::Header("EMPTY2.GDB", "EMPTY1.GDB") +
-                         "\n" + kSep + "\n" + kSep + "\n" + kFoot + "\n");
+    EXPECT_EQ(r.out, report::Header("EMPTY1.GDB", "EMPTY2.GDB") + "\n" + kSep + "\n" + kSep + "\n" +
+                         kFoot + "\n\n" + report::Header("EMPTY2.GDB", "EMPTY1.GDB") + "\n" + kSep +
+                         "\n" + kSep + "\n" + kFoot + "\n");
 }
 
 TEST_F(KvarnelDiffDatabases, ReportsMissingTablesAndFieldsInBothPanes) {
-    fixture::CreateDatabase(Path("SHOP.GDB"), 3,
-                            {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), PRICE INTEGER)",
-                             "CREATE TABLE ONLY_OLD (A INTEGER)",
-                             "CREATE VIEW ITEM_NAMES AS SELECT NAME FROM ITEMS",
-                             "GRANT SELECT ON ITEMS TO KORVENT"});
+    fixture::CreateDatabase(
+        Path("SHOP.GDB"), 3,
+        {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), PRICE INTEGER)",
+         "CREATE TABLE ONLY_OLD (A INTEGER)", "CREATE VIEW ITEM_NAMES AS SELECT NAME FROM ITEMS",
+         "GRANT SELECT ON ITEMS TO KORVENT"});
     fixture::CreateDatabase(
         Path("SHOP2.GDB"), 3,
         {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(40), PRICE NUMERIC(9,2), CODE CHAR(5))",
@@ -98,9 +98,9 @@ TEST_F(KvarnelDiffDatabases, TableWithoutReadRightGetsItsOwnLine) {
     const DiffRun r = Diff({"HR.GDB", "HR2.GDB"});
     const std::string unreadable = report::TableUnreadable("PAYROLL") + "\n";
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, report::Header("HR.GDB", "HR2.GDB") + "\n" + kSep + "\n" + unreadable +
-                         kSep + "\n" + kFoot + "\n\n" + report::Header("HR2.GDB", "HR.GDB") +
-                         "\n" + kSep + "\n" + unreadable + kSep + "\n" + kFoot + "\n");
+    EXPECT_EQ(r.out, report::Header("HR.GDB", "HR2.GDB") + "\n" + kSep + "\n" + unreadable + kSep +
+                         "\n" + kFoot + "\n\n" + report::Header("HR2.GDB", "HR.GDB") + "\n" + kSep +
+                         "\n" + unreadable + kSep + "\n" + kFoot + "\n");
 }
 
 TEST_F(KvarnelDiffDatabases, FileThatIsNotADatabaseEndsTheCommand) {
@@ -139,8 +139,9 @@ TEST_F(KvarnelDiffDatabases, SameFileNameInTwoDirectoriesIsRefusedBeforeAnyAttac
     const DiffRun r = Diff({"SHOP.GDB", "old/SHOP.GDB"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "\n");
-    EXPECT_EQ(r.err,
-              "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+    EXPECT_EQ(
+        r.err,
+        "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
 }
 
 // Users run Kvarnel, not root: after root has used the engine (and so owns its lock directory),
@@ -151,9 +152,11 @@ TEST_F(KvarnelDiffDatabases, NormalUserComparesAfterRootUsedTheEngine) {
     fixture::CreateDatabase(Path("U1.GDB"), 3,
                             {"CREATE TABLE A_ONLY (X INTEGER)", "CREATE TABLE BOTH_T (X INTEGER)",
                              "GRANT SELECT ON BOTH_T TO KORVENT"});
-    fixture::CreateDatabase(Path("U2.GDB"), 3,
-                            {"CREATE TABLE BOTH_T (X INTEGER, Y DATE)",
-                             "GRANT SELECT ON BOTH_T TO KORVENT"});
+    fixture::CreateDatabase(
+        Path("U2.GDB"), 3,
+        {"CREATE TABLE BOTH_T (X INTEGER, Y DATE)", "GRANT SELECT ON BOTH_T TO KORVENT"});
+    // The build tree may lie where the user cannot reach (under /root): run a copy.
+    std::filesystem::copy_file(KVARNEL_DIFF, Path("kvarnel-diff"));
     dir.GiveTo(kUser, kUser);
     std::filesystem::remove_all("/tmp/firebird-" + std::to_string(kUser));
     auto env = Environment();
@@ -161,7 +164,8 @@ TEST_F(KvarnelDiffDatabases, NormalUserComparesAfterRootUsedTheEngine) {
     env.remove("XDG_RUNTIME_DIR");
     const QString id = QString::number(kUser);
     const DiffRun r = Diff({"U1.GDB", "U2.GDB"}, env,
-                           {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+                           {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"},
+                           QString::fromStdString(Path("kvarnel-diff")));
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find(" ----  Y mező hiányzik a BOTH_T táblából.\n"), std::string::npos)

@@ -75,6 +75,9 @@ protected:
         right = dir.File("right.gdb");
         fixture::CreateDatabase(left, 3, {"CREATE TABLE LEFT_ONLY (A INTEGER)"});
         fixture::CreateDatabase(right, 1, {"CREATE TABLE RIGHT_ONLY (A INTEGER)"});
+        // The build tree may lie where the user cannot reach (under /root): run a copy.
+        probe = dir.File("client_probe");
+        std::filesystem::copy_file(KVARNEL_CLIENT_PROBE, probe);
         dir.GiveTo(user, user);
 
         struct stat st {};
@@ -92,12 +95,13 @@ protected:
 
     ProcessResult AsUser(const std::map<std::string, std::optional<std::string>>& environment) {
         const std::string id = std::to_string(user);
-        return RunProcess({"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups",
-                           KVARNEL_CLIENT_PROBE, left, right},
-                          environment);
+        return RunProcess(
+            {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", probe, left, right},
+            environment);
     }
 
     uid_t user = 0;
+    std::string probe;
 
     fixture::TempDir dir;
     std::string left;
