@@ -33,9 +33,7 @@ void NameList::Add(std::string_view name) {
         throw Exception("Unable to insert a line");
     }
     try {
-        Entry entry{std::string(name), Decode(name)};
-        const auto at = UpperBound(entry.text);
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+        entries_.push_back(Entry{std::string(name), Decode(name)});
     } catch (const std::bad_alloc&) {
         throw Exception("Unable to insert a line");
     }
@@ -45,12 +43,14 @@ const std::string& NameList::At(int index) const {
     if (index < 0 || index >= Count()) {
         throw Exception("List index out of bounds (" + std::to_string(index) + ")");
     }
+    Sort();
     return entries_[static_cast<std::size_t>(index)].name;
 }
 
 int NameList::IndexOf(std::string_view name) const {
     // The list is sorted by this very comparison, so every entry equal to the name sits in one
     // run and the first of them is the first match from the start.
+    Sort();
     const QString text = Decode(UpToNul(name));
     const auto at = LowerBound(text);
     if (at < entries_.size() && collator_.compare(entries_[at].text, text) == 0) {
@@ -59,19 +59,23 @@ int NameList::IndexOf(std::string_view name) const {
     return -1;
 }
 
-void NameList::Clear() noexcept { entries_.clear(); }
+void NameList::Clear() noexcept {
+    entries_.clear();
+    sorted_ = 0;
+}
+
+void NameList::Sort() const {
+    if (sorted_ == entries_.size()) return;
+    std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+        return collator_.compare(a.text, b.text) < 0;
+    });
+    sorted_ = entries_.size();
+}
 
 std::size_t NameList::LowerBound(const QString& text) const {
     const auto it = std::lower_bound(
         entries_.begin(), entries_.end(), text,
         [this](const Entry& e, const QString& t) { return collator_.compare(e.text, t) < 0; });
-    return static_cast<std::size_t>(it - entries_.begin());
-}
-
-std::size_t NameList::UpperBound(const QString& text) const {
-    const auto it = std::upper_bound(
-        entries_.begin(), entries_.end(), text,
-        [this](const QString& t, const Entry& e) { return collator_.compare(t, e.text) < 0; });
     return static_cast<std::size_t>(it - entries_.begin());
 }
 

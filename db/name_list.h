@@ -19,7 +19,7 @@ public:
     // Orders names by the given collation (letter case is always ignored); tests fix the locale.
     explicit NameList(const QLocale& locale);
 
-    // Inserts the name at its sorted place; duplicates are kept.
+    // Inserts the name at its sorted place, after any equal names; duplicates are kept.
     void Add(std::string_view name);
     int Count() const noexcept { return static_cast<int>(entries_.size()); }
     // Fails with "List index out of bounds (%d)" outside 0..Count()-1.
@@ -43,12 +43,15 @@ private:
         QString text;  // the decoded name, the collation's input
     };
 
+    // Names are appended and put in order when next read: a stable sort places each one exactly
+    // where an insertion after its equals would, at n log n for a whole listing.
+    void Sort() const;
     // First position whose entry does not sort before text.
     std::size_t LowerBound(const QString& text) const;
-    std::size_t UpperBound(const QString& text) const;
 
     QCollator collator_;
-    std::vector<Entry> entries_;
+    mutable std::vector<Entry> entries_;
+    mutable std::size_t sorted_ = 0;  // entries_[0, sorted_) are in order
     int updateCount_ = 0;
 };
 

@@ -8,7 +8,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
-    googletest libgtest-dev
+    googletest libgtest-dev libbenchmark-dev
     util-linux
 )
 
