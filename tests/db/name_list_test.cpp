@@ -1,5 +1,5 @@
-#include "db/errors.h"
 #include "db/name_list.h"
+#include "db/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 TEST(NameList, KeepsNamesSortedIgnoringCaseWhateverTheInsertionOrder) {
     NameList list(kEnglish);
     for (const char* n : {"orders", "CUSTOMERS", "Address", "b_table", "ÁRU", "ZONE"}) list.Add(n);
-    EXPECT_EQ(Names(list),
-              (std::vector<std::string>{"Address", "ÁRU", "b_table", "CUSTOMERS", "orders", "ZONE"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Address", "ÁRU", "b_table", "CUSTOMERS",
+                                                     "orders", "ZONE"}));
 }
 
 TEST(NameList, EqualNamesAreAllKeptInInsertionOrder) {
@@ -36,6 +36,20 @@ TEST(NameList, EqualNamesAreAllKeptInInsertionOrder) {
     EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "B", "Orders", "ORDERS", "orders"}));
     // The lookup answers the first of them, counted from the start.
     EXPECT_EQ(list.IndexOf("oRdErS"), 2);
+}
+
+TEST(NameList, NamesAddedAfterAReadStillGoAfterTheirEquals) {
+    NameList list(kEnglish);
+    list.Add("orders");
+    list.Add("ZONE");
+    EXPECT_EQ(list.IndexOf("ORDERS"), 0);
+    list.Add("ORDERS");
+    list.Add("Alpha");
+    EXPECT_EQ(list.At(0), "Alpha");
+    list.Add("Orders");
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"Alpha", "orders", "ORDERS", "Orders", "ZONE"}));
+    EXPECT_EQ(list.IndexOf("ORDERS"), 1);
 }
 
 TEST(NameList, OrderFollowsTheLocaleCollation) {
@@ -70,17 +84,16 @@ TEST_P(NameListLookup, FindsTheFirstCaseInsensitiveMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameListLookup,
-    ::testing::Values(
-        LookupCase{"LowerFindsUpper", {"ITEMS", "ORDERS"}, "orders", 1},
-        LookupCase{"Exact", {"A", "B", "C"}, "B", 1},
-        LookupCase{"Absent", {"A", "C"}, "B", -1},
-        LookupCase{"PrefixIsNoMatch", {"ORDER"}, "ORDERS", -1},
-        LookupCase{"LongerIsNoMatch", {"ORDERS"}, "ORDER", -1},
-        LookupCase{"EmptyList", {}, "A", -1},
-        LookupCase{"AccentedLetterCase", {"ÜGYFÉL"}, "ügyfél", 0},
-        LookupCase{"AccentMatters", {"ARU"}, "ÁRU", -1},
-        LookupCase{"TrailingBlankMatters", {"A "}, "A", -1},
-        LookupCase{"LeadingBlankMatters", {" A"}, "A", -1}),
+    ::testing::Values(LookupCase{"LowerFindsUpper", {"ITEMS", "ORDERS"}, "orders", 1},
+                      LookupCase{"Exact", {"A", "B", "C"}, "B", 1},
+                      LookupCase{"Absent", {"A", "C"}, "B", -1},
+                      LookupCase{"PrefixIsNoMatch", {"ORDER"}, "ORDERS", -1},
+                      LookupCase{"LongerIsNoMatch", {"ORDERS"}, "ORDER", -1},
+                      LookupCase{"EmptyList", {}, "A", -1},
+                      LookupCase{"AccentedLetterCase", {"ÜGYFÉL"}, "ügyfél", 0},
+                      LookupCase{"AccentMatters", {"ARU"}, "ÁRU", -1},
+                      LookupCase{"TrailingBlankMatters", {"A "}, "A", -1},
+                      LookupCase{"LeadingBlankMatters", {" A"}, "A", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameList, NamesEndAtTheirFirstNul) {
