@@ -77,6 +77,11 @@ void ReadCatalogue(IBDatabase& database, const char* query, const std::string& t
     if (failure) std::rethrow_exception(failure);
 }
 
+bool IsUnquotedNameCharacter(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
+}
+
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const auto& p : parts) {
@@ -197,15 +202,16 @@ std::string IBTable::CatalogueName() const {
 
 std::string IBTable::StatementName(const std::string& name) const {
     if (database_.SQLDialect() == 1) {
-        const std::string upper = UpperCase(TrimBoth(name));
-        const QString text = QString::fromUtf8(upper.data(), static_cast<qsizetype>(upper.size()));
-        for (const QChar c : text) {
-            if (!c.isLetterOrNumber() && c != u'_' && c != u'$') {
+        // Unquoted, the server reads only ASCII letters and digits, "_" and "$" as a name: an
+        // accented letter is refused as an unknown token, so such a name is not written at all.
+        const std::string_view trimmed = TrimBoth(name);
+        for (const char c : trimmed) {
+            if (!IsUnquotedNameCharacter(c)) {
                 throw EDatabaseError("The name " + name +
                                      " cannot be written in SQL dialect 1 without quotes");
             }
         }
-        return upper;
+        return UpperCase(trimmed);
     }
     std::string quoted = "\"";
     for (const char c : name) {
