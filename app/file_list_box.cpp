@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <algorithm>
+
 namespace kvarnel {
 
 FileListBox::FileListBox(QWidget* parent)
@@ -39,18 +41,24 @@ void FileListBox::ReadFileNames() {
     clear();
     QDir::setCurrent(directory_);
 
-    // Files only: no directories, no hidden entries, no sockets, devices or broken links.
+    // Files only: no directories, no hidden entries, no sockets, devices or broken links. Each
+    // name goes to its sorted place as it is found, after any equal names.
+    QCollator collator = NameCollator();
     QStringList names;
     QDirIterator entries(directory_, QDir::Files);
     while (entries.hasNext()) {
         entries.next();
         const QString name = entries.fileName();
         if (MatchesMask(name)) {
-            names.append(name);
-            cursor.EntryAdded();
+            const auto at = std::upper_bound(names.begin(), names.end(), name,
+                                             [&collator](const QString& a, const QString& b) {
+                                                 return collator.compare(a, b) < 0;
+                                             });
+            const auto index = static_cast<int>(at - names.begin());
+            names.insert(index, name);
+            cursor.EntryAdded(index);
         }
     }
-    SortIgnoringCase(names);
     addItems(names);
 }
 

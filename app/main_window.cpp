@@ -62,7 +62,10 @@ QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry) {
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text) {
-    return Place(new QLabel(text, parent), name, geometry);
+    // Paths and names are shown as they are, never read as markup.
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return Place(label, name, geometry);
 }
 
 // A chooser's heading, in bold. It grows to the width of its text: the sizes are those of the
@@ -221,12 +224,22 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
-    // The frame is known only once the window manager has framed the window: place it again
-    // then, with the real outer size. The user's own moves leave the frame size as it is.
+    PlaceAgainWhenFramed();
+    QWidget::moveEvent(event);
+}
+
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) PlaceAgainWhenFramed();
+    return QWidget::event(event);
+}
+
+// The frame is known only once the window manager has framed the window, which need not move the
+// client: place it again with the real outer size, when it is next moved or activated. The
+// user's own moves leave the frame size as it is.
+void TForm1::PlaceAgainWhenFramed() {
     if (placements_ > 0 && placements_ < 3 && frameGeometry().size() != placedOuterSize_) {
         PlaceOnDesktop();
     }
-    QWidget::moveEvent(event);
 }
 
 void TForm1::PlaceOnDesktop() {

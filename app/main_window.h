@@ -83,6 +83,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+    void PlaceAgainWhenFramed();
 
 private:
     QPlainTextEdit* Pane(Side pane) const;

@@ -16,6 +16,7 @@ namespace {
 
 void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);  // a message may quote a path or a name with "<" in it
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -28,19 +28,12 @@ void ApplyScreenCursor(ScreenCursor cursor) {
     }
 }
 
-ReadingCursor::ReadingCursor(int threshold)
-    : found_(CurrentScreenCursor()), threshold_(threshold) {}
+ReadingCursor::ReadingCursor(int position) : found_(CurrentScreenCursor()), position_(position) {}
 
-ReadingCursor::~ReadingCursor() {
-    if (count_ >= threshold_) {
-        ApplyScreenCursor(found_);
-    }
-}
+ReadingCursor::~ReadingCursor() { ApplyScreenCursor(found_); }
 
-void ReadingCursor::EntryAdded() {
-    if (++count_ == threshold_) {
-        ApplyScreenCursor(crHourGlass);
-    }
+void ReadingCursor::EntryAdded(int landedAt) {
+    if (landedAt == position_) ApplyScreenCursor(crHourGlass);
 }
 
 }  // namespace kvarnel

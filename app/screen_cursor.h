@@ -11,21 +11,21 @@ namespace kvarnel {
 ScreenCursor CurrentScreenCursor();
 void ApplyScreenCursor(ScreenCursor cursor);
 
-// While a file list is read: the hour-glass from the threshold-th entry on, and the value found at
-// the start back when the reading ends.
+// While a file list is read: the hour-glass once an added name lands at position `position` of
+// the sorted list (0-based), and the value found at the start back when the reading ends.
 class ReadingCursor {
 public:
-    explicit ReadingCursor(int threshold = 100);
+    explicit ReadingCursor(int position = 100);
     ~ReadingCursor();
     ReadingCursor(const ReadingCursor&) = delete;
     ReadingCursor& operator=(const ReadingCursor&) = delete;
 
-    void EntryAdded();
+    // A name was inserted at index landedAt of the sorted list.
+    void EntryAdded(int landedAt);
 
 private:
     ScreenCursor found_;
-    int threshold_;
-    int count_ = 0;
+    int position_;
 };
 
 }  // namespace kvarnel

@@ -84,6 +84,16 @@ void TypeAheadList::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags TypeAheadList::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    const auto flags = QListWidget::selectionCommand(index, event);
+    if (flags.testFlag(QItemSelectionModel::Deselect) ||
+        flags.testFlag(QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return flags;
+}
+
 void TypeAheadList::SelectPrefix() {
     if (prefix_.isEmpty()) {
         return;

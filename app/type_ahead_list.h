@@ -24,6 +24,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click or a key selects a row; nothing takes the selection away again (Ctrl+click would).
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     // Rows are indented by this many pixels per level of DepthRole.
     void SetIndentStep(int pixels);
 

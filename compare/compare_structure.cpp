@@ -64,7 +64,8 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
         c.IBDatabase2.SetTableName(t);
         try {
             CompareFields(c, t, pane);
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever failed on this table, only its own line tells of it.
             c.window.AppendLine(pane, report::TableUnreadable(t));
         }
     }

@@ -10,7 +10,6 @@
 
 #include <exception>
 #include <functional>
-#include <set>
 
 namespace kvarnel::ib {
 

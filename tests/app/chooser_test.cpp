@@ -393,6 +393,29 @@ private slots:
         QCOMPARE(kvarnel::ShortenDirectory(directory, metrics, width), shown);
     }
 
+    void aClickSelectsAndCtrlClickDoesNotDeselect() {
+        TempTree tree({"a.gdb", "b.gdb"});
+        QVERIFY(QDir::setCurrent(tree.Path()));
+        form_ = std::make_unique<TForm1>();
+        FileListBox& list = *form_->FileListBox1;
+        list.resize(200, 177);
+        const QPoint b = list.visualItemRect(list.item(1)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, b);
+        QCOMPARE(QString::fromStdString(form_->SelectedPath(Side::Left)), tree.Path("b.gdb"));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, b);
+        QCOMPARE(QString::fromStdString(form_->SelectedPath(Side::Left)), tree.Path("b.gdb"));
+    }
+
+    // A directory name is shown as it is, never read as markup.
+    void labelShowsMarkupLikeNamesAsText() {
+        TempTree tree({}, {"<b>bold</b>"});
+        QVERIFY(QDir::setCurrent(tree.Path("<b>bold</b>")));
+        form_ = std::make_unique<TForm1>();
+        QCOMPARE(form_->Label3->textFormat(), Qt::PlainText);
+        QCOMPARE(form_->Label3->text(), tree.Path("<b>bold</b>"));
+        QCOMPARE(form_->Label1->textFormat(), Qt::PlainText);
+    }
+
     void labelShowsTheDirectoryShortenedToItsWidth() {
         TempTree tree({}, {"a-rather-long-directory-name/and-another-one-below-it/"
                            "and-a-third-one-to-be-sure/and-a-fourth/target"});
@@ -528,28 +551,32 @@ private slots:
     void readingCursor_data() {
         QTest::addColumn<int>("found");
         QTest::addColumn<int>("entries");
-        QTest::addColumn<int>("during");  // the cursor after the last entry, before the end
-        QTest::newRow("few entries, default")
-            << int(kvarnel::crDefault) << 99 << int(kvarnel::crDefault);
-        QTest::newRow("100 entries, default")
-            << int(kvarnel::crDefault) << 100 << int(kvarnel::crHourGlass);
-        QTest::newRow("many entries, arrow")
-            << int(kvarnel::crArrow) << 250 << int(kvarnel::crHourGlass);
-        QTest::newRow("few entries, arrow") << int(kvarnel::crArrow) << 3 << int(kvarnel::crArrow);
+        QTest::addColumn<bool>("reversed");  // every name lands at position 0
+        QTest::addColumn<int>("during");     // the cursor after the last entry, before the end
+        QTest::newRow("100 in order: none lands at 100")
+            << int(kvarnel::crDefault) << 100 << false << int(kvarnel::crDefault);
+        QTest::newRow("101 in order, default")
+            << int(kvarnel::crDefault) << 101 << false << int(kvarnel::crHourGlass);
+        QTest::newRow("250 in order, arrow")
+            << int(kvarnel::crArrow) << 250 << false << int(kvarnel::crHourGlass);
+        QTest::newRow("250 in reverse: all land at 0")
+            << int(kvarnel::crArrow) << 250 << true << int(kvarnel::crArrow);
+        QTest::newRow("few, arrow") << int(kvarnel::crArrow) << 3 << false << int(kvarnel::crArrow);
     }
 
     void readingCursor() {
         QFETCH(int, found);
         QFETCH(int, entries);
+        QFETCH(bool, reversed);
         QFETCH(int, during);
         kvarnel::ApplyScreenCursor(static_cast<kvarnel::ScreenCursor>(found));
         {
             kvarnel::ReadingCursor cursor;
             for (int i = 0; i < entries; ++i) {
-                if (i == 99) {
+                if (i == 100) {
                     QCOMPARE(int(kvarnel::CurrentScreenCursor()), found);
                 }
-                cursor.EntryAdded();
+                cursor.EntryAdded(reversed ? 0 : i);
             }
             QCOMPARE(int(kvarnel::CurrentScreenCursor()), during);
         }
