@@ -1,6 +1,7 @@
 #include "db/catalogue_query.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 namespace kvarnel {
 
@@ -31,8 +32,17 @@ std::string_view TrimBoth(std::string_view name) noexcept {
 }
 
 std::string UpperCase(std::string_view name) {
-    const QByteArray upper =
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toUtf8();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    if (decoder.hasError()) {
+        // Bytes that are not UTF-8 keep their value; only ASCII letters can be raised safely.
+        std::string upper(name);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return upper;
+    }
+    const QByteArray upper = text.toUpper().toUtf8();
     return std::string(upper.constData(), static_cast<std::size_t>(upper.size()));
 }
 

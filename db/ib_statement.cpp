@@ -227,6 +227,8 @@ void IBStatement::Close() {
     StatusVector status;
     if (Client().isc_dsql_free_statement(status.get(), handle_.Address(), DSQL_close) != 0) {
         if (!status.Contains(kInvalidStatementHandle) && !status.Contains(kCursorCloseError)) {
+            // A failed close skips the drop: the handle is left to the detach, which frees it.
+            handle_.Reset();
             RaiseDatabaseError(status.get());
         }
     }
@@ -238,7 +240,10 @@ void IBStatement::Drop() {
     hasInput_ = false;
     StatusVector status;
     if (Client().isc_dsql_free_statement(status.get(), handle_.Address(), DSQL_drop) != 0) {
-        if (!status.Contains(kInvalidStatementHandle)) RaiseDatabaseError(status.get());
+        if (!status.Contains(kInvalidStatementHandle)) {
+            handle_.Reset();  // not dropped a second time
+            RaiseDatabaseError(status.get());
+        }
     }
     handle_.Reset();
 }

@@ -2,6 +2,8 @@
 
 #include "db/errors.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -15,11 +17,21 @@ std::string_view UpToNul(std::string_view name) {
     return nul == std::string_view::npos ? name : name.substr(0, nul);
 }
 
-QString Decode(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
+
+NameList::Entry NameList::MakeEntry(std::string_view name) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    return Entry{std::string(name), std::move(text), !decoder.hasError()};
+}
+
+bool NameList::SameIgnoringCase(const Entry& a, const Entry& b) {
+    if (a.utf8 && b.utf8) return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    return std::equal(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
 
 NameList::NameList() : NameList(QLocale()) {}
 
@@ -33,7 +45,7 @@ void NameList::Add(std::string_view name) {
         throw Exception("Unable to insert a line");
     }
     try {
-        entries_.push_back(Entry{std::string(name), Decode(name)});
+        entries_.push_back(MakeEntry(name));
     } catch (const std::bad_alloc&) {
         throw Exception("Unable to insert a line");
     }
@@ -48,13 +60,11 @@ const std::string& NameList::At(int index) const {
 }
 
 int NameList::IndexOf(std::string_view name) const {
-    // The list is sorted by this very comparison, so every entry equal to the name sits in one
-    // run and the first of them is the first match from the start.
     Sort();
-    const QString text = Decode(UpToNul(name));
-    const auto at = LowerBound(text);
-    if (at < entries_.size() && collator_.compare(entries_[at].text, text) == 0) {
-        return static_cast<int>(at);
+    const Entry wanted = MakeEntry(UpToNul(name));
+    const auto last = UpperBound(wanted.text);
+    for (auto at = LowerBound(wanted.text); at < last; ++at) {
+        if (SameIgnoringCase(entries_[at], wanted)) return static_cast<int>(at);
     }
     return -1;
 }
@@ -76,6 +86,13 @@ std::size_t NameList::LowerBound(const QString& text) const {
     const auto it = std::lower_bound(
         entries_.begin(), entries_.end(), text,
         [this](const Entry& e, const QString& t) { return collator_.compare(e.text, t) < 0; });
+    return static_cast<std::size_t>(it - entries_.begin());
+}
+
+std::size_t NameList::UpperBound(const QString& text) const {
+    const auto it = std::upper_bound(
+        entries_.begin(), entries_.end(), text,
+        [this](const QString& t, const Entry& e) { return collator_.compare(t, e.text) < 0; });
     return static_cast<std::size_t>(it - entries_.begin());
 }
 

@@ -25,7 +25,8 @@ public:
     // Fails with "List index out of bounds (%d)" outside 0..Count()-1.
     const std::string& At(int index) const;
     // The index of the first entry from the start that equals the name ignoring letter case,
-    // or -1. Costs a logarithmic number of comparisons.
+    // or -1. Costs a logarithmic number of collator comparisons: every such entry lies in the
+    // run that the collation, which ignores case too, calls equal to the name.
     int IndexOf(std::string_view name) const;
     void Clear() noexcept;
 
@@ -41,13 +42,20 @@ private:
     struct Entry {
         std::string name;
         QString text;  // the decoded name, the collation's input
+        bool utf8;     // name is valid UTF-8, so text holds it without loss
     };
+
+    static Entry MakeEntry(std::string_view name);
+    // Equal but for letter case: by Unicode case folding, or for bytes that are not UTF-8 by
+    // their ASCII letters' case only.
+    static bool SameIgnoringCase(const Entry& a, const Entry& b);
 
     // Names are appended and put in order when next read: a stable sort places each one exactly
     // where an insertion after its equals would, at n log n for a whole listing.
     void Sort() const;
-    // First position whose entry does not sort before text.
+    // The first position whose entry does not sort before text, and the first that sorts after.
     std::size_t LowerBound(const QString& text) const;
+    std::size_t UpperBound(const QString& text) const;
 
     QCollator collator_;
     mutable std::vector<Entry> entries_;

@@ -93,7 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"AccentedLetterCase", {"ÜGYFÉL"}, "ügyfél", 0},
                       LookupCase{"AccentMatters", {"ARU"}, "ÁRU", -1},
                       LookupCase{"TrailingBlankMatters", {"A "}, "A", -1},
-                      LookupCase{"LeadingBlankMatters", {" A"}, "A", -1}),
+                      LookupCase{"LeadingBlankMatters", {" A"}, "A", -1},
+                      // The collation overlooks more than letter case; the lookup does not.
+                      LookupCase{"ControlByteMatters",
+                                 {"A\x01"
+                                  "B"},
+                                 "AB",
+                                 -1},
+                      LookupCase{"ZeroWidthSpaceMatters",
+                                 {"A\u200B"
+                                  "B"},
+                                 "AB",
+                                 -1},
+                      LookupCase{"FullWidthLetterIsAnother", {"\uFF21"}, "A", -1},
+                      LookupCase{"NotUtf8BytesDiffer", {"\xC1RU"}, "\xC9RU", -1},
+                      LookupCase{"NotUtf8AsciiCaseIgnored", {"\xC1ru"}, "\xC1RU", 0},
+                      LookupCase{"FirstTrueMatchInAnEqualRun",
+                                 {"A\x01"
+                                  "B",
+                                  "ab"},
+                                 "AB",
+                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NameList, NamesEndAtTheirFirstNul) {

@@ -55,6 +55,8 @@ TEST(CatalogueQueryTest, UpperCaseIsUnicodeUpperCase) {
     EXPECT_EQ(UpperCase("árvíztűrő tükörfúrógép"), "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
     EXPECT_EQ(UpperCase("ÁRVÍZTŰRŐ"), "ÁRVÍZTŰRŐ");
     EXPECT_EQ(UpperCase("o'brien \"x\""), "O'BRIEN \"X\"");
+    // Bytes that are not UTF-8 keep their value; their ASCII letters are raised.
+    EXPECT_EQ(UpperCase("\xE1ru"), "\xE1RU");
 }
 
 struct LiteralCase {
