@@ -271,12 +271,14 @@ private slots:
     }
 
     void enterPressesOnlyTheFocusedButton() {
+        BoxRecorder boxes;  // a Compare pressed by mistake would show its warnings here
         ShowActive();
         // Escape and Enter elsewhere press nothing: the window stays.
         form_->FileListBox1->setFocus();
         QTest::keyClick(form_->FileListBox1, Qt::Key_Escape);
         QTest::keyClick(form_->FileListBox1, Qt::Key_Return);
         QVERIFY(form_->isVisible());
+        QVERIFY(boxes.boxes.empty());
         form_->BitBtn2->setFocus();
         QTest::keyClick(form_->BitBtn2, Qt::Key_Escape);
         QVERIFY(form_->isVisible());

@@ -1,0 +1,113 @@
+// The window over real database files: choose two files, press "Hasonlít", read the panes.
+
+#include "app/bit_btn.h"
+#include "app/file_list_box.h"
+#include "app/main_window.h"
+#include "app/screen_cursor.h"
+#include "compare/report_lines.h"
+#include "tests/app/test_support.h"
+#include "tests/fixture/database_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+
+using kvarnel::TForm1;
+using kvarnel::testing::BoxRecorder;
+
+namespace {
+
+QString Line(const std::string& text) { return QString::fromStdString(text); }
+
+void Select(kvarnel::FileListBox& list, const QString& entry) {
+    const auto found = list.findItems(entry, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list.setCurrentItem(found.first());
+}
+
+}  // namespace
+
+class WindowDatabaseTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        kvarnel::testing::FixLocale();
+        setenv("KVARNEL_PASSWORD", "4711", 1);
+        kvarnel::fixture::CreateDatabase(dir_.File("STOCK.GDB"), 3,
+                                         {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20))",
+                                          "GRANT SELECT ON ITEMS TO KORVENT"});
+        kvarnel::fixture::CreateDatabase(
+            dir_.File("STOCK2.GDB"), 3,
+            {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), QTY SMALLINT)",
+             "CREATE TABLE SHELVES (ID INTEGER)", "GRANT SELECT ON ITEMS TO KORVENT"});
+        kvarnel::fixture::WriteNotADatabase(dir_.File("NOTES.GDB"));
+        QVERIFY(QDir::setCurrent(QString::fromStdString(dir_.Path())));
+    }
+
+    void init() {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void cleanup() {
+        form_.reset();
+        kvarnel::ApplyScreenCursor(kvarnel::crDefault);
+    }
+
+    void comparesTwoRealFiles() {
+        BoxRecorder boxes;
+        Select(*form_->FileListBox1, "STOCK.GDB");
+        Select(*form_->FileListBox2, "STOCK2.GDB");
+        QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+
+        namespace report = kvarnel::report;
+        const QString sep = report::kSeparator, foot = report::kFooter;
+        QCOMPARE(form_->Memo1->toPlainText(),
+                 QStringList({Line(report::Header("STOCK.GDB", "STOCK2.GDB")), sep,
+                              Line(report::MissingField("QTY", "ITEMS")),
+                              Line(report::MissingTable("SHELVES", "STOCK.GDB")), sep, foot, ""})
+                     .join(u'\n'));
+        QCOMPARE(form_->Memo2->toPlainText(),
+                 QStringList({Line(report::Header("STOCK2.GDB", "STOCK.GDB")), sep, sep, foot, ""})
+                     .join(u'\n'));
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(kvarnel::CurrentScreenCursor(), kvarnel::crArrow);
+        QVERIFY(form_->Panel1->isEnabled());
+        QVERIFY(form_->Panel2->isEnabled());
+
+        // Both files were released: a second click compares them again.
+        QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+        QVERIFY(form_->Memo1->toPlainText().contains(Line(report::MissingField("QTY", "ITEMS"))));
+        QVERIFY(boxes.boxes.empty());
+    }
+
+    void aFileThatIsNotADatabaseIsReportedInTheErrorBox() {
+        BoxRecorder boxes;
+        form_->Memo2->setPlainText(QStringLiteral("earlier report"));
+        Select(*form_->FileListBox1, "NOTES.GDB");
+        Select(*form_->FileListBox2, "STOCK.GDB");
+        QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+
+        QTRY_COMPARE(boxes.boxes.size(), std::size_t{1});
+        const auto& box = boxes.boxes.front();
+        QCOMPARE(box.caption, QStringLiteral("Kvarnel"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, QString::fromStdString("file " + dir_.File("NOTES.GDB") +
+                                                  " is not a valid database."));
+        QCOMPARE(form_->Memo1->toPlainText(),
+                 QString(kvarnel::report::kSeparator) + u'\n' + kvarnel::report::kFooter + u'\n');
+        QCOMPARE(form_->Memo2->toPlainText(), QStringLiteral("earlier report"));
+        QCOMPARE(kvarnel::CurrentScreenCursor(), kvarnel::crArrow);
+    }
+
+private:
+    kvarnel::fixture::TempDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(WindowDatabaseTest)
+#include "window_database_test.moc"
