@@ -22,7 +22,9 @@ public:
     std::vector<std::string>& Pane(Side s) { return panes_[s == Side::Left ? 0 : 1]; }
     int BoxesShown() const { return boxes_; }
 
-    std::string SelectedPath(Side chooser) override { return paths_[chooser == Side::Left ? 0 : 1]; }
+    std::string SelectedPath(Side chooser) override {
+        return paths_[chooser == Side::Left ? 0 : 1];
+    }
     void ClearPane(Side pane) override { Pane(pane).clear(); }
     void AppendLine(Side pane, const std::string& text) override { Pane(pane).push_back(text); }
     void SetChooserEnabled(Side, bool) override {}
@@ -45,8 +47,8 @@ private:
 bool HoldsFinding(const std::vector<std::string>& pane) {
     for (std::size_t i = 0; i < pane.size(); ++i) {
         const std::string& line = pane[i];
-        const bool header = i == 0 && line.starts_with("Táblák összehasonlítása ") &&
-                            line.ends_with(".......");
+        const bool header =
+            i == 0 && line.starts_with(report::kHeaderStart) && line.ends_with(report::kHeaderEnd);
         if (!header && line != report::kSeparator && line != report::kFooter) return true;
     }
     return false;

@@ -13,8 +13,11 @@ inline constexpr const char* kWarningCaption = "FIGYELEM";
 inline constexpr const char* kNotBothChosen = "Nincs mindkét GDB kiválasztva!!!";
 inline constexpr const char* kSameDatabase = "A két GDB nem lehet ugyanaz!!!";
 
+inline constexpr const char* kHeaderStart = "Táblák összehasonlítása ";
+inline constexpr const char* kHeaderEnd = ".......";
+
 inline std::string Header(const std::string& a, const std::string& b) {
-    return "Táblák összehasonlítása " + a + " -> " + b + ".......";
+    return kHeaderStart + a + " -> " + b + kHeaderEnd;
 }
 inline std::string MissingTable(const std::string& t, const std::string& a) {
     return t + " tábla hiányzik a " + a + " adatbázisból.";
@@ -29,7 +32,8 @@ inline std::string LengthDiffers(const std::string& f, const std::string& t) {
     return " >>>>  " + f + " karakter típusú mezők adathossza eltérő a(z) " + t + " táblákban.";
 }
 inline std::string TableUnreadable(const std::string& t) {
-    return t + " táblák tulajdonosa valószínű nem KORVENT, ezért a tartalom nem kerül megvizsgálásra.";
+    return t +
+           " táblák tulajdonosa valószínű nem KORVENT, ezért a tartalom nem kerül megvizsgálásra.";
 }
 
 }  // namespace kvarnel::report
