@@ -81,6 +81,11 @@ bool IsUnquotedNameCharacter(char c) noexcept {
            c == '$';
 }
 
+// Every column of the table and its DB_KEY under the alias that is never a field.
+std::string ColumnsAndKeyFrom(const std::string& table) {
+    return table + ".*, RDB$DB_KEY as " + kDbKeyAlias + " from " + table;
+}
+
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const auto& p : parts) {
@@ -242,7 +247,7 @@ void IBTable::ReadPrimaryKey() {
 
 void IBTable::PrepareSelect() {
     const std::string table = StatementName(tableName_);
-    selectText_ = "select " + table + ".*, RDB$DB_KEY as " + kDbKeyAlias + " from " + table;
+    selectText_ = "select " + ColumnsAndKeyFrom(table);
     if (!primaryKey_.empty()) {
         std::vector<std::string> key;
         for (const auto& column : primaryKey_) key.push_back(StatementName(column));
@@ -318,9 +323,7 @@ void IBTable::PrepareRowStatement(std::unique_ptr<IBStatement>& statement, const
 void IBTable::PrepareRowStatements() {
     updatable_ = ReadUpdatable() && !modificationsRefused_;
     const std::string table = StatementName(tableName_);
-    PrepareRowStatement(refresh_,
-                        "Select " + table + ".*, RDB$DB_KEY as " + kDbKeyAlias + " from " + table +
-                            " where RDB$DB_KEY = ?",
+    PrepareRowStatement(refresh_, "Select " + ColumnsAndKeyFrom(table) + " where RDB$DB_KEY = ?",
                         false);
     if (!updatable_) return;
 
