@@ -14,12 +14,15 @@ inline constexpr std::string_view kTableNamesQuery =
     "Select RDB$RELATION_NAME from RDB$RELATIONS  where RDB$VIEW_BLR is NULL and "
     "RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME";
 
+// The columns of one table, leaving out a column whose field source has no row in RDB$FIELDS.
+// The table's name, as the catalogue holds it (CatalogueTableName), is the only parameter.
+inline constexpr std::string_view kFieldNamesQuery =
+    "Select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R, RDB$FIELDS F where "
+    "R.RDB$RELATION_NAME = ? and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME ORDER BY "
+    "R.RDB$FIELD_NAME";
+
 // The column whose value each row of the field-name query gives.
 inline constexpr std::string_view kFieldNameColumn = "RDB$FIELD_NAME";
-
-// The columns of the table that tableLiteral (an SQL string literal, FormatTableNameLiteral)
-// names, leaving out a column whose field source has no row in RDB$FIELDS.
-std::string FieldNamesQuery(std::string_view tableLiteral);
 
 // The name without its trailing bytes of value 0 to 32; nothing else changes.
 std::string_view TrimTrailing(std::string_view name) noexcept;
@@ -28,10 +31,10 @@ std::string_view TrimBoth(std::string_view name) noexcept;
 // Unicode upper case of the name decoded as UTF-8, encoded back to UTF-8.
 std::string UpperCase(std::string_view name);
 
-// The table name as the field-name query compares it, written as an SQL string literal: trimmed;
-// in dialect 1 upper case; in another dialect a name that begins with a double quote loses its
-// first and last character and has each pair of double quotes reduced to one, any other name
-// is upper case; then every apostrophe doubled and the whole enclosed in apostrophes.
-std::string FormatTableNameLiteral(std::string_view tableName, int dialect);
+// The name under which the catalogue holds a table that a table list named tableName. In
+// dialect 1 every name is stored trimmed and in upper case; in any other dialect the table list
+// holds the stored name itself, so it is looked up exactly as given: a lower-case or accented
+// name, or one with a leading blank, must not turn into an upper-case namesake.
+std::string CatalogueTableName(std::string_view tableName, int dialect);
 
 }  // namespace kvarnel

@@ -4,8 +4,10 @@
 #include "db/connection_factory.h"
 #include "db/errors.h"
 #include "db/ib_error.h"
+#include "db/ib_info.h"
 #include "db/ib_statement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -33,11 +35,8 @@ private:
 
 }  // namespace
 
-int DialectFromInfo(const char* answer) {
-    if (static_cast<unsigned char>(answer[0]) != isc_info_db_sql_dialect) return 1;
-    const ClientLibrary& client = Client();
-    const auto length = static_cast<short>(client.isc_vax_integer(answer + 1, 2));
-    return static_cast<int>(client.isc_vax_integer(answer + 3, length));
+int DialectFromInfo(std::span<const char> answer) {
+    return static_cast<int>(ReadInfoInteger(answer, isc_info_db_sql_dialect).value_or(1));
 }
 
 IBDatabase::IBDatabase(std::string componentName)
@@ -114,6 +113,7 @@ void IBDatabase::Connect() {
         handle_.Reset();
         RaiseDatabaseError(status.get());
     }
+    table_.ForgetRefusals();
     ReadDialect();
 }
 
@@ -126,7 +126,9 @@ void IBDatabase::ReadDialect() {
                                      sizeof answer, answer),
           status);
     dbSqlDialect_ = DialectFromInfo(answer);
-    if (dbSqlDialect_ < sqlDialect_) sqlDialect_ = dbSqlDialect_;
+    // The dialect of this file alone: one that an earlier file lowered it to must not decide
+    // how this file's names are written and looked up.
+    sqlDialect_ = std::min(kDefaultSQLDialect, dbSqlDialect_);
 }
 
 void IBDatabase::Disconnect() {
@@ -144,26 +146,32 @@ void IBDatabase::Disconnect() {
 void IBDatabase::ListTableNames(NameList& target) {
     Connect();
     internal_.StartTransaction();
-    ListNames(std::string(kTableNamesQuery), {}, target);
+    ListNames(kTableNamesQuery, {}, nullptr, target);
 }
 
 void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
     if (tableName.empty()) throw EIBClientError("No Table Name assigned");
     Connect();
     internal_.StartTransaction();
-    ListNames(FieldNamesQuery(FormatTableNameLiteral(tableName, sqlDialect_)), kFieldNameColumn,
-              target);
+    // The name goes as a parameter value, never into the statement's text.
+    const std::string catalogueName = CatalogueTableName(tableName, sqlDialect_);
+    ListNames(kFieldNamesQuery, kFieldNameColumn, &catalogueName, target);
 }
 
 // From the statement's creation on, its close and drop and the commit run whatever happens; a
 // failure of one of them replaces the failure under way and skips the steps after it.
-void IBDatabase::ListNames(const std::string& query, std::string_view column, NameList& target) {
+void IBDatabase::ListNames(std::string_view query, std::string_view column,
+                           const std::string* parameter, NameList& target) {
     std::exception_ptr failure;
     IBStatement statement(handle_, internal_, sqlDialect_);
     try {
-        statement.Prepare(query + "\r\n");
+        statement.Prepare(std::string(query) + "\r\n");
         statement.ReadStatementType();
         statement.Describe();
+        if (parameter != nullptr) {
+            statement.DescribeInput();
+            statement.Input().SetText(0, *parameter);
+        }
         statement.Execute();
         statement.SetCursorName(RandomCursorName());
         int index = 0;

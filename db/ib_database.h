@@ -66,9 +66,11 @@ public:
 private:
     void BuildParameterBlock();
     void ReadDialect();
-    // Runs one catalogue query in the internal transaction and fills target with the values of
-    // column (the only one when empty), trimmed of trailing bytes 0 to 32.
-    void ListNames(const std::string& query, std::string_view column, NameList& target);
+    // Runs one catalogue query in the internal transaction, with parameter as the value of its
+    // one parameter when given, and fills target with the values of column (the only one when
+    // empty), trimmed of trailing bytes 0 to 32.
+    void ListNames(std::string_view query, std::string_view column, const std::string* parameter,
+                   NameList& target);
 
     std::string componentName_;
     std::string databaseName_;
@@ -83,7 +85,7 @@ private:
 };
 
 // What isc_database_info answered for the dialect item: the dialect, or 1 when the answer does
-// not begin with that item.
-int DialectFromInfo(const char* answer);
+// not begin with that item. An item that does not fit the answer is refused.
+int DialectFromInfo(std::span<const char> answer);
 
 }  // namespace kvarnel::ib

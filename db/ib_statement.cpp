@@ -2,9 +2,11 @@
 
 #include "db/errors.h"
 #include "db/ib_error.h"
+#include "db/ib_info.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <random>
 
@@ -52,13 +54,15 @@ const XSQLVAR& SqlDescriptor::Var(int index) const {
     return area_->sqlvar[index];
 }
 
+std::string_view SqlDescriptor::AliasName(int index) const {
+    const XSQLVAR& var = Var(index);
+    const auto length = std::clamp<int>(var.aliasname_length, 0, sizeof var.aliasname);
+    return {var.aliasname, static_cast<std::size_t>(length)};
+}
+
 int SqlDescriptor::IndexOf(std::string_view name) const noexcept {
-    for (int i = 0; i < std::min(Count(), Capacity()); ++i) {
-        const XSQLVAR& var = area_->sqlvar[i];
-        const std::string_view alias(
-            var.aliasname, static_cast<std::size_t>(
-                               std::max<short>(0, std::min<short>(var.aliasname_length, 32))));
-        if (alias == name) return i;
+    for (int i = 0; i < Count(); ++i) {
+        if (AliasName(i) == name) return i;
     }
     return -1;
 }
@@ -122,6 +126,10 @@ long long SqlDescriptor::Integer(int index) const {
 void SqlDescriptor::SetText(int index, std::string_view value) {
     if (index >= static_cast<int>(buffers_.size()))
         throw EDatabaseError("Column index out of range");
+    if (value.size() > static_cast<std::size_t>(std::numeric_limits<ISC_SHORT>::max())) {
+        throw EDatabaseError("A parameter value of " + std::to_string(value.size()) +
+                             " bytes is longer than the client library takes");
+    }
     XSQLVAR& var = Var(index);
     Buffer& buffer = *buffers_[static_cast<std::size_t>(index)];
     buffer.data.assign(value.begin(), value.end());
@@ -166,13 +174,7 @@ int IBStatement::ReadStatementType() {
     Check(Client().isc_dsql_sql_info(status.get(), handle_.Address(), sizeof items, items,
                                      sizeof answer, answer),
           status);
-    statementType_ = 0;
-    if (answer[0] == isc_info_sql_stmt_type) {
-        const auto length = static_cast<short>(Client().isc_vax_integer(answer + 1, 2));
-        if (length > 0 && length <= 4) {
-            statementType_ = static_cast<int>(Client().isc_vax_integer(answer + 3, length));
-        }
-    }
+    statementType_ = static_cast<int>(ReadInfoInteger(answer, isc_info_sql_stmt_type).value_or(0));
     return statementType_;
 }
 
@@ -182,8 +184,8 @@ void IBStatement::DescribeInto(SqlDescriptor& descriptor, bool input) {
     if (descriptor.Capacity() != 1) descriptor.Resize(1);
     StatusVector status;
     Check(describe(status.get(), handle_.Address(), SQLDA_VERSION1, descriptor.Get()), status);
-    if (descriptor.Count() > descriptor.Capacity()) {
-        descriptor.Resize(descriptor.Count());
+    if (descriptor.Described() > descriptor.Capacity()) {
+        descriptor.Resize(descriptor.Described());
         StatusVector again;
         Check(describe(again.get(), handle_.Address(), SQLDA_VERSION1, descriptor.Get()), again);
     }

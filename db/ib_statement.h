@@ -7,6 +7,7 @@
 #include "db/ib_handles.h"
 #include "db/ib_transaction.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -26,12 +27,16 @@ public:
     const XSQLDA* Get() const noexcept { return area_.get(); }
     // Columns the descriptor holds room for, and columns the server described.
     int Capacity() const noexcept { return area_->sqln; }
-    int Count() const noexcept { return area_->sqld; }
+    int Described() const noexcept { return area_->sqld; }
+    // The described columns that the descriptor holds: only these entries may be read.
+    int Count() const noexcept { return std::clamp<int>(area_->sqld, 0, area_->sqln); }
     // Room for capacity columns; what was described is lost.
     void Resize(int capacity);
 
     XSQLVAR& Var(int index);
     const XSQLVAR& Var(int index) const;
+    // The column's output name, never longer than its entry holds.
+    std::string_view AliasName(int index) const;
     // The index of the column whose output name is exactly name, -1 when none.
     int IndexOf(std::string_view name) const noexcept;
 

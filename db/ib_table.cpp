@@ -6,8 +6,6 @@
 #include "db/ib_statement.h"
 #include "db/ib_transaction.h"
 
-#include <QString>
-
 #include <exception>
 #include <functional>
 
@@ -36,9 +34,7 @@ constexpr const char* kRelationQuery =
     "select RDB$SYSTEM_FLAG, RDB$DBKEY_LENGTH from RDB$RELATIONS where RDB$RELATION_NAME = ?";
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                        Qt::CaseInsensitive) == 0;
+    return NameList::SameIgnoringCase(a, b);
 }
 
 // Runs one catalogue read with the table's name as its only parameter, in the connection's
@@ -200,8 +196,7 @@ void IBTable::BeforeTransactionEnd() noexcept {
 }
 
 std::string IBTable::CatalogueName() const {
-    if (database_.SQLDialect() == 1) return UpperCase(TrimBoth(tableName_));
-    return tableName_;
+    return CatalogueTableName(tableName_, database_.SQLDialect());
 }
 
 std::string IBTable::StatementName(const std::string& name) const {
@@ -276,7 +271,7 @@ void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
     const SqlDescriptor& output = select_->Output();
     for (int i = 0; i < output.Count(); ++i) {
         const XSQLVAR& var = output.Var(i);
-        std::string name(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+        std::string name(output.AliasName(i));
         const auto type = ClassifyColumn(var.sqltype, var.sqlscale, var.sqlsubtype, var.sqllen);
         if (!type || name == kDbKeyAlias) continue;
         // A column name longer than the description holds arrives cut; the table's own column

@@ -82,6 +82,9 @@ public:
     void BeforeTransactionEnd() noexcept;
     // The connection's database path changed: what was read about computed columns is stale.
     void ClearColumnCache() noexcept { computedColumns_.clear(); }
+    // The connection attached a file: what earlier files' tables taught the reader about row
+    // statements does not hold for this one.
+    void ForgetRefusals() noexcept { modificationsRefused_ = false; }
 
     // What the last open saw, for the curious: the fields in output order, the key columns,
     // and which row statements are prepared.

@@ -8,10 +8,10 @@ namespace kvarnel::ib {
 namespace {
 
 // One entry of the transaction existence block that isc_start_multiple reads: the attachment
-// and its transaction parameter block.
+// and its transaction parameter block. The client library reads the length as an int.
 struct TransactionExistenceBlock {
     isc_db_handle* database;
-    long tpbLength;
+    int tpbLength;
     const char* tpb;
 };
 
@@ -46,13 +46,19 @@ void IBTransaction::ForcedCommit() noexcept {
     }
     try {
         StatusVector status;
-        if (Client().isc_commit_transaction(status.get(), handle_.Address()) != 0) {
-            StatusVector ignored;
-            Client().isc_rollback_transaction(ignored.get(), handle_.Address());
+        if (Client().isc_commit_transaction(status.get(), handle_.Address()) == 0) {
+            handle_.Reset();
+            return;
         }
+        StatusVector rollback;
+        if (Client().isc_rollback_transaction(rollback.get(), handle_.Address()) == 0) {
+            handle_.Reset();
+        }
+        // Neither ended it: the transaction is still alive in the engine, so the handle is
+        // kept. The detach then refuses to leave it behind, and a later disconnect, or the
+        // handle's own release, tries again.
     } catch (...) {
     }
-    handle_.Reset();
 }
 
 void IBTransaction::BeforeEnd() {

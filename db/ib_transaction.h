@@ -31,8 +31,8 @@ public:
     // isc_commit_transaction. A failure raises the database error and the transaction stays
     // active. Does nothing when inactive.
     void Commit();
-    // The end a disconnect gives it: commit; when that fails, roll back, ignore the outcome and
-    // count the transaction as ended. Reports nothing.
+    // The end a disconnect gives it: commit; when that fails, roll back. Reports nothing. Only
+    // when the rollback fails too does the transaction stay active, as it does in the engine.
     void ForcedCommit() noexcept;
 
 private:

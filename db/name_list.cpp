@@ -33,6 +33,10 @@ bool NameList::SameIgnoringCase(const Entry& a, const Entry& b) {
                       [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
+bool NameList::SameIgnoringCase(std::string_view a, std::string_view b) {
+    return SameIgnoringCase(MakeEntry(a), MakeEntry(b));
+}
+
 NameList::NameList() : NameList(QLocale()) {}
 
 NameList::NameList(const QLocale& locale) : collator_(locale) {

@@ -38,6 +38,10 @@ public:
     }
     bool Updating() const noexcept { return updateCount_ > 0; }
 
+    // Equal but for letter case, by the rule the lookup uses: Unicode case folding, or for
+    // bytes that are not UTF-8 their ASCII letters' case only.
+    static bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 private:
     struct Entry {
         std::string name;

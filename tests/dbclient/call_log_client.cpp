@@ -227,6 +227,21 @@ ISC_STATUS ISC_EXPORT isc_dsql_describe(ISC_STATUS* status, isc_stmt_handle* han
     return result;
 }
 
+// The parameters a statement is executed with: "null", or each character value in brackets.
+std::string Parameters(const XSQLDA* in) {
+    if (in == nullptr) return "null";
+    std::string text;
+    for (int i = 0; i < in->sqld && i < in->sqln; ++i) {
+        const XSQLVAR& var = in->sqlvar[i];
+        if ((var.sqltype & ~1) == SQL_TEXT && var.sqldata != nullptr) {
+            text += "[" + std::string(var.sqldata, static_cast<unsigned short>(var.sqllen)) + "]";
+        } else {
+            text += "[type " + std::to_string(var.sqltype) + "]";
+        }
+    }
+    return text;
+}
+
 ISC_STATUS ISC_EXPORT isc_dsql_describe_bind(ISC_STATUS* status, isc_stmt_handle* handle,
                                              unsigned short version, XSQLDA* in) {
     KVARNEL_REAL(isc_dsql_describe_bind);
@@ -241,7 +256,7 @@ ISC_STATUS ISC_EXPORT isc_dsql_execute2(ISC_STATUS* status, isc_tr_handle* trans
                                         const XSQLDA* in, const XSQLDA* out) {
     KVARNEL_REAL(isc_dsql_execute2);
     const ISC_STATUS result = real(status, transaction, handle, version, in, out);
-    Log("isc_dsql_execute2 da_version=" + std::to_string(version) + " in=" + Null(in) +
+    Log("isc_dsql_execute2 da_version=" + std::to_string(version) + " in=" + Parameters(in) +
         " out=" + Null(out) + Result(result));
     return result;
 }

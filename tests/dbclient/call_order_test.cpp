@@ -21,9 +21,9 @@ constexpr const char* kCursorMark = "########";
 const std::string kTableQuery =
     "Select RDB$RELATION_NAME from RDB$RELATIONS  where RDB$VIEW_BLR is NULL and "
     "RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME";
-const std::string kT1FieldQuery =
+const std::string kFieldQuery =
     "Select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R, RDB$FIELDS F where "
-    "R.RDB$RELATION_NAME = 'T1' and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME ORDER BY "
+    "R.RDB$RELATION_NAME = ? and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME ORDER BY "
     "R.RDB$FIELD_NAME";
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -49,9 +49,11 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// One catalogue listing in the internal transaction: a one-column select whose cursor yields
-// rows rows, closed, dropped and committed.
-std::vector<std::string> Listing(const std::string& query, int rows) {
+// One catalogue listing in the internal transaction: a one-column select, executed with the
+// table name as its parameter when there is one, whose cursor yields rows rows, closed, dropped
+// and committed.
+std::vector<std::string> Listing(const std::string& query, int rows,
+                                 const std::string& parameter = {}) {
     std::vector<std::string> calls = {
         "isc_start_multiple count=1 tpb_length=0 -> 0",
         "isc_dsql_alloc_statement2 -> 0",
@@ -60,9 +62,14 @@ std::vector<std::string> Listing(const std::string& query, int rows) {
         "isc_vax_integer length=2 -> 4",
         "isc_vax_integer length=4 -> 1",  // isc_info_sql_stmt_select
         "isc_dsql_describe da_version=1 out=set -> 0",
-        "isc_dsql_execute2 da_version=1 in=null out=null -> 0",
-        std::string("isc_dsql_set_cursor_name name=") + kCursorMark + " type=0 -> 0",
     };
+    if (parameter.empty()) {
+        calls.push_back("isc_dsql_execute2 da_version=1 in=null out=null -> 0");
+    } else {
+        calls.push_back("isc_dsql_describe_bind da_version=1 in=set -> 0");
+        calls.push_back("isc_dsql_execute2 da_version=1 in=[" + parameter + "] out=null -> 0");
+    }
+    calls.push_back(std::string("isc_dsql_set_cursor_name name=") + kCursorMark + " type=0 -> 0");
     for (int i = 0; i < rows; ++i) calls.push_back("isc_dsql_fetch dialect=3 out=set -> 0");
     calls.push_back("isc_dsql_fetch dialect=3 out=set -> 100");
     calls.push_back("isc_dsql_free_statement option=1 -> 0");
@@ -93,7 +100,7 @@ TEST(CallOrderTest, ListingsMakeTheExpectedCallsInOrder) {
         "isc_vax_integer length=1 -> 3",  // the database's dialect
     };
     for (const auto& call : Listing(kTableQuery, 2)) expected.push_back(call);
-    for (const auto& call : Listing(kT1FieldQuery, 2)) expected.push_back(call);
+    for (const auto& call : Listing(kFieldQuery, 2, "T1")) expected.push_back(call);
     // Both transactions are inactive by now: the disconnect commits neither, it only detaches.
     expected.push_back("isc_detach_database -> 0");
 

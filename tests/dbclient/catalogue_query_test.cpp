@@ -18,10 +18,10 @@ TEST(CatalogueQueryTest, TableNamesQueryText) {
     EXPECT_NE(kTableNamesQuery.find("RDB$RELATIONS  where"), std::string_view::npos);
 }
 
-TEST(CatalogueQueryTest, FieldNamesQueryText) {
-    EXPECT_EQ(FieldNamesQuery("'ORDERS'"),
+TEST(CatalogueQueryTest, FieldNamesQueryTakesTheTableAsAParameter) {
+    EXPECT_EQ(kFieldNamesQuery,
               "Select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R, RDB$FIELDS F where "
-              "R.RDB$RELATION_NAME = 'ORDERS' and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME "
+              "R.RDB$RELATION_NAME = ? and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME "
               "ORDER BY R.RDB$FIELD_NAME");
 }
 
@@ -59,38 +59,30 @@ TEST(CatalogueQueryTest, UpperCaseIsUnicodeUpperCase) {
     EXPECT_EQ(UpperCase("\xE1ru"), "\xE1RU");
 }
 
-struct LiteralCase {
+struct CatalogueNameCase {
     const char* name;
     int dialect;
     std::string tableName;
-    std::string literal;
+    std::string catalogueName;
 };
 
-TEST(CatalogueQueryTest, TableNameLiteralByDialect) {
-    const std::vector<LiteralCase> cases = {
-        {"upper case name", 3, "ORDERS", "'ORDERS'"},
-        {"lower case name goes upper", 3, "orders", "'ORDERS'"},
-        {"trimmed both ends", 3, " \t ORDERS \r\n", "'ORDERS'"},
-        {"quoted keeps its case", 3, "\"Orders\"", "'Orders'"},
-        {"quoted with a leading blank", 3, "\" LEAD\"", "' LEAD'"},
-        {"quote pairs reduced", 3, "\"Quo\"\"te\"", "'Quo\"te'"},
-        {"pairs reduced left to right", 3, "\"a\"\"\"b\"", "'a\"\"b'"},
-        {"last character dropped whatever it is", 3, "\"ORDERSX", "'ORDERS'"},
-        {"a lone quote", 3, "\"", "''"},
-        {"trimmed before the quote test", 3, "  \"lower\"  ", "'lower'"},
-        {"apostrophe doubled", 3, "O'BRIEN", "'O''BRIEN'"},
-        {"apostrophe in a quoted name", 3, "\"it's\"", "'it''s'"},
-        {"accented letters go upper", 3, "árvíztűrő", "'ÁRVÍZTŰRŐ'"},
-        {"accented quoted stays", 3, "\"árvíztűrő\"", "'árvíztűrő'"},
-        {"dialect 2 treats quotes as dialect 3", 2, "\"lower\"", "'lower'"},
-        {"dialect 1 upper case", 1, "orders", "'ORDERS'"},
-        {"dialect 1 keeps quotes and goes upper", 1, "\"lower\"", "'\"LOWER\"'"},
-        {"dialect 1 trims", 1, "  o'brien ", "'O''BRIEN'"},
-        {"dialect 1 accented", 1, "árvíztűrő", "'ÁRVÍZTŰRŐ'"},
-        {"an injection stays inside the literal", 3, "X' or '1'='1", "'X'' OR ''1''=''1'"},
+TEST(CatalogueQueryTest, CatalogueNameByDialect) {
+    const std::vector<CatalogueNameCase> cases = {
+        {"upper case name", 3, "ORDERS", "ORDERS"},
+        {"lower case name stays", 3, "lower", "lower"},
+        {"mixed case stays", 3, "MiXed", "MiXed"},
+        {"accented stays", 3, "árvíztűrő", "árvíztűrő"},
+        {"leading blank stays", 3, " LEAD", " LEAD"},
+        {"quotes are part of the name", 3, "\"t\"", "\"t\""},
+        {"apostrophe stays single", 3, "O'BRIEN", "O'BRIEN"},
+        {"dialect 2 as dialect 3", 2, "lower", "lower"},
+        {"dialect 1 upper case", 1, "orders", "ORDERS"},
+        {"dialect 1 trims", 1, "  o'brien \t", "O'BRIEN"},
+        {"dialect 1 accented", 1, "árvíztűrő", "ÁRVÍZTŰRŐ"},
+        {"dialect 1 keeps quotes", 1, "\"lower\"", "\"LOWER\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatTableNameLiteral(c.tableName, c.dialect), c.literal) << c.name;
+        EXPECT_EQ(CatalogueTableName(c.tableName, c.dialect), c.catalogueName) << c.name;
     }
 }
 

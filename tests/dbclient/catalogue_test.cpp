@@ -24,6 +24,9 @@ std::vector<std::string> NamedTables() {
         "CREATE TABLE \"ÁRVÍZTŰRŐ\" (UPPER_ACC INTEGER)",
         "CREATE TABLE \"árvíztűrő\" (LOWER_ACC INTEGER)",
         "CREATE TABLE \" LEAD\" (\" BLANK\" INTEGER)",
+        "CREATE TABLE \"MiXed\" (MX INTEGER)",
+        "CREATE TABLE T (BIG_T INTEGER)",
+        "CREATE TABLE \"t\" (SMALL_T INTEGER)",
         "CREATE VIEW ORDER_VIEW AS SELECT ID FROM ORDERS",
         "CREATE VIEW RELATION_VIEW AS SELECT RDB$RELATION_NAME FROM RDB$RELATIONS",
     };
@@ -36,14 +39,6 @@ protected:
         named = Database("named.gdb", 3, NamedTables());
     }
 
-    // A connection to path whose SQL dialect is 1: it attached a dialect-1 file first.
-    void LowerToDialect1(IBDatabase& db) {
-        db.SetDatabaseName(Database("one.gdb", 1));
-        db.Connect();
-        db.Disconnect();
-        ASSERT_EQ(db.SQLDialect(), 1);
-    }
-
     std::string named;
     IBDatabase db{"IBDatabase1"};
     NameList list = MakeList();
@@ -53,7 +48,8 @@ TEST_F(CatalogueTest, TableNamesAreTheUserTablesWithoutTrailingBlanks) {
     db.SetDatabaseName(named);
     db.ListTableNames(list);
     EXPECT_EQ(Sorted(Names(list)),
-              Sorted({" LEAD", "lower", "O'BRIEN", "ORDERS", "Quo\"te", "ÁRVÍZTŰRŐ", "árvíztűrő"}));
+              Sorted({" LEAD", "lower", "MiXed", "O'BRIEN", "ORDERS", "Quo\"te", "T", "t",
+                      "ÁRVÍZTŰRŐ", "árvíztűrő"}));
     EXPECT_EQ(list.IndexOf("ORDER_VIEW"), -1);
     EXPECT_EQ(list.IndexOf("RDB$RELATIONS"), -1);
     EXPECT_EQ(list.IndexOf("orders"), list.IndexOf("ORDERS"));
@@ -159,7 +155,7 @@ TEST_F(CatalogueTest, UpdateModeIsLeftWhateverHappens) {
     db.SetDatabaseName(named);
     db.ListTableNames(list);
     EXPECT_FALSE(list.Updating());
-    EXPECT_THROW(db.ListFieldNames("\"\xff\xfe\"", list), EIBInterBaseError);
+    EXPECT_THROW(db.ListFieldNames("\xff\xfe", list), EIBInterBaseError);
     EXPECT_FALSE(list.Updating());
 
     // A list the caller holds in update mode stays so: the listing's own mode is balanced.
@@ -176,34 +172,39 @@ struct FieldCase {
     std::vector<std::string> fields;
 };
 
+// In dialect 3 the table list holds every name as the catalogue stores it, and each is looked
+// up exactly so: no upper-case namesake stands in for it.
 const std::vector<FieldCase>& Dialect3Cases() {
     static const std::vector<FieldCase> cases = {
         {"upper case name", "ORDERS", {"Amount", "ID", "NOTE"}},
-        {"lower case name finds its upper-case namesake", "orders", {"Amount", "ID", "NOTE"}},
-        {"blanks around the name", "  ORDERS \t", {"Amount", "ID", "NOTE"}},
-        {"lower case name without an upper-case namesake", "lower", {}},
-        {"quoted lower case name", "\"lower\"", {"L1"}},
-        {"quote pair inside", "\"Quo\"\"te\"", {"Q1"}},
+        {"lower case name", "lower", {"L1"}},
+        {"mixed case name", "MiXed", {"MX"}},
+        {"lower case t beside upper case T", "t", {"SMALL_T"}},
+        {"upper case T beside lower case t", "T", {"BIG_T"}},
+        {"lower case of an upper-case name is another table", "orders", {}},
+        {"blanks around the name are part of it", "  ORDERS \t", {}},
+        {"quotes are part of the name", "\"lower\"", {}},
+        {"quote inside", "Quo\"te", {"Q1"}},
         {"apostrophe", "O'BRIEN", {"OB1"}},
-        {"apostrophe, lower case", "o'brien", {"OB1"}},
-        {"accented, looked up in upper case", "árvíztűrő", {"UPPER_ACC"}},
-        {"accented, quoted", "\"árvíztűrő\"", {"LOWER_ACC"}},
-        {"leading blank kept in table and field", "\" LEAD\"", {" BLANK"}},
-        {"last character dropped whatever it is", "\"ORDERSX", {"Amount", "ID", "NOTE"}},
+        {"accented lower case", "árvíztűrő", {"LOWER_ACC"}},
+        {"accented upper case", "ÁRVÍZTŰRŐ", {"UPPER_ACC"}},
+        {"leading blank kept in table and field", " LEAD", {" BLANK"}},
         {"a view's columns", "ORDER_VIEW", {"ID"}},
+        {"text that looks like SQL stays a name", "X' or '1'='1", {}},
     };
     return cases;
 }
 
+// A dialect-1 database stores names trimmed and in upper case, so a name is looked up so.
 const std::vector<FieldCase>& Dialect1Cases() {
     static const std::vector<FieldCase> cases = {
         {"lower case name", "orders", {"Amount", "ID", "NOTE"}},
+        {"blanks around the name", " orders ", {"Amount", "ID", "NOTE"}},
+        {"a lower-case catalogue name is looked up in upper case", "lower", {}},
         {"quotes stay and go upper", "\"lower\"", {}},
-        {"quoted upper case name is not found", "\"ORDERS\"", {}},
         {"apostrophe, lower case", "o'brien", {"OB1"}},
         {"accented, looked up in upper case", "árvíztűrő", {"UPPER_ACC"}},
-        {"leading blank trimmed", "\" LEAD\"", {}},
-        {"blanks around the name", " orders ", {"Amount", "ID", "NOTE"}},
+        {"leading blank trimmed", " LEAD", {}},
     };
     return cases;
 }
@@ -218,12 +219,24 @@ TEST_F(CatalogueTest, FieldNamesInDialect3) {
     }
 }
 
-TEST_F(CatalogueTest, FieldNamesInDialect1OverADialect3Database) {
-    LowerToDialect1(db);
+// Every name the table list gives has its own fields: a listing of each table of the list
+// finds at least one field, so no table is ever compared as if it had none.
+TEST_F(CatalogueTest, EveryListedTableHasItsFieldsInDialect3) {
+    db.SetDatabaseName(named);
+    db.ListTableNames(list);
+    NameList fields = MakeList();
+    for (const std::string& table : Names(list)) {
+        db.ListFieldNames(table, fields);
+        EXPECT_GT(fields.Count(), 0) << table;
+    }
+}
+
+TEST_F(CatalogueTest, FieldNamesInADialect1DatabaseWithNamesOfDialect3) {
+    fixture::SetDatabaseDialect(named, 1);
     db.SetDatabaseName(named);
     db.Connect();
     ASSERT_EQ(db.SQLDialect(), 1);
-    ASSERT_EQ(db.DBSQLDialect(), 3);
+    ASSERT_EQ(db.DBSQLDialect(), 1);
     for (const auto& c : Dialect1Cases()) {
         list.Add("EARLIER");
         db.ListFieldNames(c.tableName, list);
@@ -240,39 +253,29 @@ TEST_F(CatalogueTest, FieldNamesOfADialect1Database) {
     EXPECT_EQ(list.Count(), 0);
 }
 
-TEST_F(CatalogueTest, FailedPrepareKeepsEarlierNames) {
+// The name is a parameter value: whatever the engine refuses in it is refused when the query
+// is executed, before the list is emptied, and the connection works on.
+TEST_F(CatalogueTest, RefusedNameKeepsEarlierNames) {
     db.SetDatabaseName(named);
     list.Add("EARLIER");
-    // The literal is longer than the engine takes: the prepare is refused.
+    // Bytes that are no UTF-8 cannot be compared with the catalogue's names.
     try {
-        db.ListFieldNames(std::string(70000, 'A'), list);
+        db.ListFieldNames("\xff\xfe", list);
         FAIL() << "listed";
     } catch (const EIBInterBaseError& e) {
-        EXPECT_EQ(e.Message(),
-                  "Dynamic SQL Error\r\nSQL error code = -104\r\nString literal "
-                  "with 70000 bytes exceeds the maximum length of 65535 bytes");
-        EXPECT_EQ(e.SQLCode(), -104);
+        EXPECT_EQ(e.Message(), "Dynamic SQL Error\r\nSQL error code = -303\r\nMalformed string");
+        EXPECT_EQ(e.SQLCode(), -303);
     }
     EXPECT_EQ(Names(list), std::vector<std::string>{"EARLIER"});
     EXPECT_FALSE(db.InternalTransaction().Active());
+    EXPECT_FALSE(list.Updating());
     EXPECT_TRUE(db.Connected());
-}
 
-TEST_F(CatalogueTest, FailedFetchLeavesTheEmptiedList) {
-    db.SetDatabaseName(named);
-    list.Add("EARLIER");
-    // Bytes that are no UTF-8, kept as they are by the quotes: the engine refuses them when
-    // it compares the first row.
-    try {
-        db.ListFieldNames("\"\xff\xfe\"", list);
-        FAIL() << "listed";
-    } catch (const EIBInterBaseError& e) {
-        EXPECT_EQ(e.Message(), "Malformed string");
-    }
+    // A name longer than any the catalogue holds names no table.
+    db.ListFieldNames(std::string(40, 'A'), list);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_FALSE(db.InternalTransaction().Active());
 
-    // The statement was released and the connection works on.
+    // The statements were released and the connection works on.
     db.ListFieldNames("ORDERS", list);
     EXPECT_EQ(list.Count(), 3);
 }
@@ -321,18 +324,18 @@ TEST_F(RefusingCatalogueTest, FailedCommitIsReportedAndKeepsTheTransactionActive
     SetSessionFlag(db, "FAIL_COMMIT", false);
     db.ListTableNames(list);
     EXPECT_FALSE(db.InternalTransaction().Active());
-    EXPECT_EQ(list.Count(), 7);
+    EXPECT_EQ(list.Count(), 10);
 }
 
 TEST_F(RefusingCatalogueTest, FailedCommitReplacesTheFailureUnderWay) {
     SetSessionFlag(db, "FAIL_COMMIT", true);
     list.Add("EARLIER");
     try {
-        db.ListFieldNames(std::string(70000, 'A'), list);  // the prepare fails first
+        db.ListFieldNames("\xff\xfe", list);  // the execute fails first
         FAIL() << "listed";
     } catch (const EIBInterBaseError& e) {
         EXPECT_NE(e.Message().find("commit refused"), std::string::npos) << e.Message();
-        EXPECT_EQ(e.Message().find("String literal"), std::string::npos) << e.Message();
+        EXPECT_EQ(e.Message().find("Malformed"), std::string::npos) << e.Message();
     }
     EXPECT_EQ(Names(list), std::vector<std::string>{"EARLIER"});
     EXPECT_TRUE(db.InternalTransaction().Active());

@@ -129,26 +129,30 @@ INSTANTIATE_TEST_SUITE_P(Files, DialectTest,
                          ::testing::Values(DialectCase{"Dialect1", 1}, DialectCase{"Dialect3", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConnectionTest, LoweredDialectLastsForLaterFiles) {
+// A connection works in the dialect of the file it attached, whatever it attached before:
+// 3, lowered to the file's own when that is lower, and back to 3 for a dialect-3 file.
+TEST_F(ConnectionTest, EveryConnectWorksInTheDialectOfItsFile) {
     const std::string one = Database("one.gdb", 1);
     const std::string three = Database("three.gdb", 3);
     IBDatabase db("IBDatabase2");
     db.SetDatabaseName(one);
     db.Connect();
-    db.Disconnect();
     EXPECT_EQ(db.SQLDialect(), 1);
+    db.Disconnect();
     EXPECT_EQ(db.DBSQLDialect(), 1);
 
     db.SetDatabaseName(three);
     db.Connect();
-    EXPECT_EQ(db.SQLDialect(), 1);
+    EXPECT_EQ(db.SQLDialect(), 3);
     EXPECT_EQ(db.DBSQLDialect(), 3);
     db.Disconnect();
+
+    db.SetDatabaseName(one);
+    db.Connect();
     EXPECT_EQ(db.SQLDialect(), 1);
-    EXPECT_EQ(db.DBSQLDialect(), 1);
 }
 
-TEST_F(ConnectionTest, SwappedSecondPassLowersBothConnections) {
+TEST_F(ConnectionTest, SwappedSecondPassWorksInEachFilesDialect) {
     const std::string left = Database("left.gdb", 3);
     const std::string right = Database("right.gdb", 1);
     IBDatabase first("IBDatabase1");
@@ -171,7 +175,7 @@ TEST_F(ConnectionTest, SwappedSecondPassLowersBothConnections) {
     second.Connect();
     EXPECT_EQ(first.SQLDialect(), 1);
     EXPECT_EQ(first.DBSQLDialect(), 1);
-    EXPECT_EQ(second.SQLDialect(), 1);
+    EXPECT_EQ(second.SQLDialect(), 3);
     EXPECT_EQ(second.DBSQLDialect(), 3);
 }
 
@@ -187,7 +191,18 @@ TEST(DialectFromInfoTest, ReadsTheItemOrFallsBackToDialectOne) {
         {"no item, truncated", {2, 0, 0}, 1},       {"another item first", {63, 1, 0, 3, 1}, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ib::DialectFromInfo(c.answer.data()), c.dialect) << c.name;
+        EXPECT_EQ(ib::DialectFromInfo(c.answer), c.dialect) << c.name;
+    }
+
+    // A length the answer cannot hold is refused rather than read past the buffer.
+    const std::vector<std::vector<char>> malformed = {
+        {62, 1},               // the length itself cut short
+        {62, 3, 0, 3},         // three value bytes announced, one there
+        {62, 0, 0, 3},         // no value at all
+        {62, 9, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0},  // longer than an integer
+    };
+    for (const auto& answer : malformed) {
+        EXPECT_THROW(ib::DialectFromInfo(answer), EDatabaseError) << answer.size();
     }
 }
 

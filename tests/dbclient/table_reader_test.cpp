@@ -222,11 +222,12 @@ protected:
         return {};
     }
 
-    // A connection whose SQL dialect is 1: it attached a dialect-1 file first.
-    void LowerToDialect1() {
-        db.SetDatabaseName(Database("lower.gdb", 1));
+    // A dialect-1 database made from a dialect-3 one: it holds names that only dialect 3 can
+    // write, and the connection reads it in dialect 1.
+    void UseInDialect1(const std::string& path) {
+        fixture::SetDatabaseDialect(path, 1);
+        Use(path);
         db.Connect();
-        db.Disconnect();
         ASSERT_EQ(db.SQLDialect(), 1);
     }
 
@@ -670,10 +671,9 @@ TEST_F(TableReaderTest, Dialect1WritesNamesUnquotedInUpperCase) {
 }
 
 // Quoted names cannot be made in a dialect-1 database (the server refuses such DDL), so they
-// are made in a dialect-3 one and read through a connection lowered to dialect 1.
+// are made in a dialect-3 one that is then set to dialect 1, as gfix does.
 TEST_F(TableReaderTest, Dialect1CannotWriteNamesThatNeedQuotes) {
-    LowerToDialect1();
-    Use(Database("three.gdb", 3,
+    UseInDialect1(Database("three.gdb", 3,
                  {"CREATE TABLE \"Q T\" (A INTEGER)",
                   "CREATE TABLE KEY_BLANK (\"K K\" INTEGER NOT NULL PRIMARY KEY)",
                   "CREATE TABLE COL_BLANK (ID INTEGER, \"B C\" INTEGER)",
@@ -694,7 +694,7 @@ TEST_F(TableReaderTest, Dialect1CannotWriteNamesThatNeedQuotes) {
               "The name B C cannot be written in SQL dialect 1 without quotes");
     EXPECT_TRUE(db.DefaultTransaction().Active());
 
-    // A dialect-3 database read in dialect 1 is still described as the server keeps it.
+    // A database made in dialect 3 is still described as the server keeps it.
     Open("PLAIN");
     EXPECT_EQ(db.FindField("N18")->DataType(), ftBCD);
     EXPECT_EQ(db.FindField("D")->DataType(), ftDate);
@@ -706,8 +706,7 @@ TEST_F(TableReaderTest, Dialect1CannotWriteNamesThatNeedQuotes) {
 // quotes, and is not written at all. Were it written, the server's refusal of the insert would
 // make every later table read-only.
 TEST_F(TableReaderTest, Dialect1CannotWriteAccentedNames) {
-    LowerToDialect1();
-    Use(Database("three.gdb", 3,
+    UseInDialect1(Database("three.gdb", 3,
                  {"CREATE TABLE \"ÁRVÍZ\" (A INTEGER)",
                   "CREATE TABLE ACCENTED_COL (ID INTEGER, \"ÉV\" INTEGER)",
                   "CREATE TABLE PLAIN (ID INTEGER)", "GRANT ALL ON \"ÁRVÍZ\" TO KORVENT",
@@ -804,8 +803,7 @@ TEST_F(TableReaderTest, DisconnectClosesCommitsAndDetaches) {
 // treats every later table as not updatable. In dialect 1 a column stored in lower case is
 // written upper case, so the insert names a column the table does not have.
 TEST_F(TableReaderTest, RefusedRowStatementMakesLaterTablesReadOnly) {
-    LowerToDialect1();
-    Use(Database(
+    UseInDialect1(Database(
         "three.gdb", 3,
         {"CREATE TABLE LOWER_COL (ID INTEGER, \"low\" INTEGER)", "CREATE TABLE PLAIN (ID INTEGER)",
          "GRANT ALL ON LOWER_COL TO KORVENT", "GRANT ALL ON PLAIN TO KORVENT"}));
@@ -823,6 +821,15 @@ TEST_F(TableReaderTest, RefusedRowStatementMakesLaterTablesReadOnly) {
     EXPECT_FALSE(db.Table().DeletePrepared());
     EXPECT_FALSE(db.Table().InsertPrepared());
     EXPECT_FALSE(db.Table().UpdatePrepared());
+
+    // What the refusal taught the reader ends with the attachment: the next connect starts
+    // afresh, and so a comparison never depends on the ones before it.
+    db.Disconnect();
+    db.Connect();
+    db.OpenTable();
+    EXPECT_TRUE(db.Table().Updatable());
+    EXPECT_TRUE(db.Table().InsertPrepared());
+    EXPECT_TRUE(db.Table().UpdatePrepared());
 }
 
 }  // namespace

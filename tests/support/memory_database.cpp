@@ -1,5 +1,7 @@
 #include "tests/support/memory_database.h"
 
+#include "db/catalogue_query.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -68,6 +70,14 @@ const std::vector<MemoryTable>& MemoryConnection::Tables() const {
     return it == files_.end() ? none : it->second;
 }
 
+const MemoryTable* MemoryConnection::FindTable(const std::string& tableName) const {
+    const std::string stored = CatalogueTableName(tableName, dialect_);
+    for (const auto& t : Tables()) {
+        if (t.name == stored) return &t;
+    }
+    return nullptr;
+}
+
 void MemoryConnection::SetDatabaseName(const std::string& path) {
     Record(Op::SetDatabaseName, path);
     if (path == path_) return;
@@ -103,10 +113,8 @@ void MemoryConnection::ListFieldNames(const std::string& tableName, NameList& ta
     Connect();
     Record(Op::ListFieldNames, tableName);
     target.Clear();
-    for (const auto& t : Tables()) {
-        if (t.name == tableName) {
-            for (const auto& f : t.fields) target.Add(f.name);
-        }
+    if (const MemoryTable* t = FindTable(tableName)) {
+        for (const auto& f : t->fields) target.Add(f.name);
     }
 }
 
@@ -129,20 +137,16 @@ void MemoryConnection::OpenTable() {
     Record(Op::OpenTable, tableName_);
     if (tableName_.empty()) throw EIBClientError("No Table Name assigned");
     Connect();
-    for (const auto& t : Tables()) {
-        if (t.name == tableName_) {
-            if (!t.readable) {
-                throw EIBInterBaseRoleError("no permission for read/select access to TABLE " +
-                                            t.name, -551);
-            }
-            open_ = &t;
-            for (const auto& f : t.fields) {
-                if (f.exposed) fields_.push_back(std::make_unique<MemoryFieldObject>(f));
-            }
-            return;
-        }
+    const MemoryTable* t = FindTable(tableName_);
+    if (t == nullptr) throw EIBInterBaseError("Table unknown\r\n" + tableName_, -204);
+    if (!t->readable) {
+        throw EIBInterBaseRoleError("no permission for read/select access to TABLE " + t->name,
+                                    -551);
     }
-    throw EIBInterBaseError("Table unknown\r\n" + tableName_, -204);
+    open_ = t;
+    for (const auto& f : t->fields) {
+        if (f.exposed) fields_.push_back(std::make_unique<MemoryFieldObject>(f));
+    }
 }
 
 const Field* MemoryConnection::FindField(const std::string& fieldName) const {

@@ -62,6 +62,10 @@ public:
     void OpenTable() override;
     const Field* FindField(const std::string& fieldName) const override;
 
+    // The SQL dialect the connection looks table names up in (3 unless set): the catalogue
+    // holds each name as CatalogueTableName gives it, exactly as the real connection reads it.
+    void SetDialect(int dialect) { dialect_ = dialect; }
+
     bool Connected() const { return connected_; }
     bool TableOpen() const { return open_ != nullptr; }
     const std::string& DatabaseName() const { return path_; }
@@ -82,6 +86,7 @@ private:
 
     void Record(Op op, const std::string& argument);
     const std::vector<MemoryTable>& Tables() const;
+    const MemoryTable* FindTable(const std::string& tableName) const;
 
     std::string name_;
     const MemoryFiles& files_;
@@ -89,6 +94,7 @@ private:
     std::vector<Failure> failures_;
     std::string path_;
     bool connected_ = false;
+    int dialect_ = 3;
     std::string tableName_;
     const MemoryTable* open_ = nullptr;
     std::vector<std::unique_ptr<MemoryFieldObject>> fields_;
