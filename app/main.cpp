@@ -1,10 +1,14 @@
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "db/process_setup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    kvarnel::EnsureStandardDescriptors();
     QApplication application(argc, argv);
+    // After the application object, which takes the locale itself.
+    kvarnel::TakeUserLocale();
     kvarnel::SetApplicationTitle();
     return kvarnel::RunApplication([] { return std::make_unique<kvarnel::TForm1>(); });
 }

@@ -16,11 +16,17 @@ enum DiffStatus : int {
     kTrouble = 2,      // a warning was shown, or a failure ended the command
 };
 
+struct DiffOptions {
+    // Also tells on `err`, for each table reported unreadable, the failure that made it so.
+    bool verbose = false;
+};
+
 // Runs both passes and prints the left pane, one empty line and the right pane. Paths are used
-// as given; the caller makes them absolute.
+// as given; the caller makes them absolute. When the report cannot be written whole, that is a
+// failure too: its message goes to `err`.
 DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,
                           const std::string& leftPath, const std::string& rightPath,
-                          std::ostream& out, std::ostream& err);
+                          std::ostream& out, std::ostream& err, const DiffOptions& options = {});
 
 // A failure on stderr: "Kvarnel: " and its message, with the error box's full-stop rule.
 void PrintFailure(const std::exception& failure, std::ostream& err);

@@ -9,6 +9,16 @@ namespace kvarnel {
 
 namespace {
 
+std::string FailureReason(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 const Field& ExposedField(const DatabaseConnection& db, const std::string& name) {
     const Field* field = db.FindField(name);
     // A listed column without a field (an array column, say) makes the table unreadable.
@@ -33,18 +43,18 @@ void CompareFields(ComparisonComponents& c, const std::string& t, Side pane) {
     for (int i = 0; i < count; ++i) {
         const std::string& f = c.ListBox4.At(i);
         if (c.ListBox3.IndexOf(f) == -1) {
-            c.window.AppendLine(pane, report::MissingField(f, t));
+            c.window.ReportFinding(pane, {FindingKind::MissingField, t, f, {}, {}});
             continue;
         }
         const Field& fieldB = ExposedField(b, f);
         const Field& fieldA = ExposedField(a, f);
         if (fieldB.DataType() != fieldA.DataType()) {
-            c.window.AppendLine(pane, report::TypeDiffers(f, t));
+            c.window.ReportFinding(pane, {FindingKind::TypeDiffers, t, f, {}, {}});
             continue;
         }
         if (fieldB.DataType() == ftString && fieldA.DataType() == ftString &&
             fieldB.DataSize() != fieldA.DataSize()) {
-            c.window.AppendLine(pane, report::LengthDiffers(f, t));
+            c.window.ReportFinding(pane, {FindingKind::LengthDiffers, t, f, {}, {}});
         }
     }
 }
@@ -54,7 +64,7 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
     for (int k = 0; k < count; ++k) {
         const std::string& t = c.ListBox2.At(k);
         if (c.ListBox1.IndexOf(t) == -1) {
-            c.window.AppendLine(pane, report::MissingTable(t, nameA));
+            c.window.ReportFinding(pane, {FindingKind::MissingTable, t, {}, nameA, {}});
             continue;
         }
         // Not guarded: a reader that cannot be closed or renamed ends the pass.
@@ -65,8 +75,10 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
         try {
             CompareFields(c, t, pane);
         } catch (...) {
-            // Whatever failed on this table, only its own line tells of it.
-            c.window.AppendLine(pane, report::TableUnreadable(t));
+            // Whatever failed on this table, only its own line tells of it in the report; the
+            // failure's message goes with the finding.
+            c.window.ReportFinding(pane, {FindingKind::TableUnreadable, t, {}, {},
+                                          FailureReason(std::current_exception())});
         }
     }
 }

@@ -3,6 +3,8 @@
 // The services of the main window that the Compare command uses, and nothing more, so the same
 // command runs under the window, under a test and from the command line.
 
+#include "compare/finding.h"
+
 #include <string>
 
 namespace kvarnel {
@@ -27,6 +29,11 @@ public:
     virtual void ClearPane(Side pane) = 0;
     // The text and a line break go at the very end of the pane, which scrolls to show it.
     virtual void AppendLine(Side pane, const std::string& text) = 0;
+    // A finding of the pass in that pane. Its report line goes at the end of the pane, as
+    // AppendLine puts it; an output that needs the finding itself takes it here.
+    virtual void ReportFinding(Side pane, const Finding& finding) {
+        AppendLine(pane, ReportLine(finding));
+    }
     // Enables or disables the chooser's panel (Panel1, Panel2) with all its controls.
     virtual void SetChooserEnabled(Side chooser, bool enabled) = 0;
     // One pointer setting for the whole application, in force at once.

@@ -14,6 +14,12 @@ namespace kvarnel {
 // Loads the client library once per process; later calls do nothing. Fails with EIBClientError
 // when it cannot be loaded.
 void LoadClientLibrary();
+// After a load that failed: the library's name and what the system's loader said of it.
+std::string ClientLibraryLoadFailure();
+
+// Refuses, with EIBClientError, a database path that the engine would not open as written: it
+// drops blanks at both ends of a path, and so would open another file than the one named.
+void CheckDatabasePath(const std::string& path);
 
 // A new, disconnected connection named componentName ("IBDatabase1", "IBDatabase2").
 std::unique_ptr<DatabaseConnection> CreateDatabaseConnection(const std::string& componentName);

@@ -23,6 +23,7 @@ constexpr const char* kLibraryNotFound =
 std::mutex loadMutex;
 std::atomic<bool> loaded{false};
 ib::ClientLibrary library{};
+std::string loadFailure;
 
 template <class Function>
 void Resolve(void* handle, const std::string& libraryName, const char* symbol, Function& slot) {
@@ -48,7 +49,13 @@ void LoadClientLibrary() {
         configured != nullptr && *configured != '\0' ? configured : kDefaultLibrary;
     // Kept for the rest of the process: the engine inside may run threads of its own.
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) throw EIBClientError(kLibraryNotFound);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        // The loader's text names the library itself when it could not find or open it.
+        const std::string said = reason != nullptr ? reason : "cannot be loaded";
+        loadFailure = said.starts_with(name + ":") ? said : name + ": " + said;
+        throw EIBClientError(kLibraryNotFound);
+    }
 
     ib::ClientLibrary table{};
 #define KVARNEL_RESOLVE(function) Resolve(handle, name, #function, table.function)
@@ -74,6 +81,11 @@ void LoadClientLibrary() {
 
     library = table;
     loaded.store(true, std::memory_order_release);
+}
+
+std::string ClientLibraryLoadFailure() {
+    const std::lock_guard lock(loadMutex);
+    return loadFailure;
 }
 
 namespace ib {

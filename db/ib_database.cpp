@@ -102,6 +102,7 @@ void IBDatabase::BuildParameterBlock() {
 void IBDatabase::Connect() {
     if (Connected()) return;
     if (databaseName_.empty()) throw EIBClientError("Database name is missing");
+    CheckDatabasePath(databaseName_);
     if (!parameterBlockBuilt_) BuildParameterBlock();
 
     const auto pathLength = static_cast<short>(

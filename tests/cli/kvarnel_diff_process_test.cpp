@@ -27,7 +27,7 @@ ProgramRun KvarnelDiff(const QStringList& args, const QProcessEnvironment& env =
 TEST(KvarnelDiffProgram, HelpNamesSettingsAndExitCodes) {
     const ProgramRun r = KvarnelDiff({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* part : {"Usage: kvarnel-diff LEFT RIGHT", "KVARNEL_PASSWORD",
+    for (const char* part : {"Usage: kvarnel-diff [-v] LEFT RIGHT", "KVARNEL_PASSWORD",
                              "KVARNEL_CLIENT_LIBRARY", "0  ", "1  ", "2  "}) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
@@ -41,12 +41,13 @@ TEST(KvarnelDiffProgram, VersionIsPrinted) {
 }
 
 TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
-    for (const QStringList& args : {QStringList{}, QStringList{"a.gdb"},
-                                    QStringList{"a.gdb", "b.gdb", "c.gdb"}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"a.gdb"}, QStringList{"a.gdb", "b.gdb", "c.gdb"},
+          QStringList{"-v"}, QStringList{"-v", "a.gdb"}, QStringList{"a.gdb", "-v", "b.gdb"}}) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff LEFT RIGHT\n")) << r.err;
+        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff [-v] LEFT RIGHT\n")) << r.err;
     }
 }
 
@@ -64,9 +65,12 @@ TEST(KvarnelDiffProgram, MissingClientLibraryEndsTheStart) {
     const ProgramRun r = KvarnelDiff({"/tmp/A.GDB", "/tmp/B.GDB"}, env);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
+    // The designed text, then what the loader said, so the user can act on it.
     EXPECT_EQ(r.err,
               "Kvarnel: InterBase library gds32.dll not found in the path. Please install "
-              "InterBase to use this functionality.\n");
+              "InterBase to use this functionality.\n"
+              "Kvarnel: libkvarnel-no-such-client.so.9: cannot open shared object file: No such "
+              "file or directory\n");
 }
 
 }  // namespace
