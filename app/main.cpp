@@ -7,8 +7,6 @@
 int main(int argc, char* argv[]) {
     kvarnel::EnsureStandardDescriptors();
     QApplication application(argc, argv);
-    // After the application object, which takes the locale itself.
-    kvarnel::TakeUserLocale();
     kvarnel::SetApplicationTitle();
     return kvarnel::RunApplication([] { return std::make_unique<kvarnel::TForm1>(); });
 }

@@ -50,7 +50,6 @@ std::string Absolute(const std::string& path) {
 int main(int argc, char* argv[]) {
     // Before anything opens a file: the engine must never be handed descriptor 0, 1 or 2.
     kvarnel::EnsureStandardDescriptors();
-    kvarnel::TakeUserLocale();
 
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {

@@ -11,8 +11,9 @@
 
 namespace kvarnel {
 
-// Loads the client library once per process; later calls do nothing. Fails with EIBClientError
-// when it cannot be loaded.
+// Loads the client library once per process; later calls do nothing. Before that it chooses the
+// engine's lock directory and takes the user's locale (db/process_setup.h). Fails with
+// EIBClientError when the library cannot be loaded.
 void LoadClientLibrary();
 // After a load that failed: the library's name and what the system's loader said of it.
 std::string ClientLibraryLoadFailure();

@@ -3,6 +3,7 @@
 #include "db/connection_factory.h"
 #include "db/errors.h"
 #include "db/lock_directory.h"
+#include "db/process_setup.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -43,6 +44,8 @@ void LoadClientLibrary() {
     if (loaded) return;
 
     ib::PrepareLockDirectory();
+    // The library fixes the character set it converts database paths by at its first attach.
+    TakeUserLocale();
 
     const char* configured = std::getenv("KVARNEL_CLIENT_LIBRARY");
     const std::string name =

@@ -44,6 +44,23 @@ private slots:
             {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), QTY SMALLINT)",
              "CREATE TABLE SHELVES (ID INTEGER)", "GRANT SELECT ON ITEMS TO KORVENT"});
         kvarnel::fixture::WriteNotADatabase(dir_.File("NOTES.GDB"));
+        // A dialect-1 pair, and a dialect-3 pair whose names only dialect 3 can write.
+        const std::vector<std::string> d1 = {"CREATE TABLE T (A INTEGER, N INTEGER)",
+                                             "GRANT ALL ON T TO KORVENT"};
+        kvarnel::fixture::CreateDatabase(dir_.File("D1L.GDB"), 1, d1);
+        kvarnel::fixture::CreateDatabase(
+            dir_.File("D1R.GDB"), 1,
+            {"CREATE TABLE T (A INTEGER)", "CREATE TABLE T1 (X INTEGER)",
+             "CREATE TABLE T2 (X INTEGER)", "GRANT ALL ON T TO KORVENT",
+             "GRANT ALL ON T1 TO KORVENT", "GRANT ALL ON T2 TO KORVENT"});
+        kvarnel::fixture::CreateDatabase(
+            dir_.File("D3L.GDB"), 3,
+            {"CREATE TABLE \"lower\" (ID INTEGER, \"n\" INTEGER)",
+             "GRANT ALL ON \"lower\" TO KORVENT"});
+        kvarnel::fixture::CreateDatabase(
+            dir_.File("D3R.GDB"), 3,
+            {"CREATE TABLE \"lower\" (ID INTEGER, \"n\" VARCHAR(3), \"x\" INTEGER)",
+             "GRANT ALL ON \"lower\" TO KORVENT"});
         QVERIFY(QDir::setCurrent(QString::fromStdString(dir_.Path())));
     }
 
@@ -82,6 +99,34 @@ private slots:
         // Both files were released: a second click compares them again.
         QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
         QVERIFY(form_->Memo1->toPlainText().contains(Line(report::MissingField("QTY", "ITEMS"))));
+        QVERIFY(boxes.boxes.empty());
+    }
+
+    // The window keeps its connections for the whole session: what they met in one comparison
+    // must not change the next one's result.
+    void resultsDoNotDependOnEarlierComparisons() {
+        BoxRecorder boxes;
+        auto compare = [](TForm1& form, const QString& left, const QString& right) {
+            Select(*form.FileListBox1, left);
+            Select(*form.FileListBox2, right);
+            QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+            return form.Memo1->toPlainText() + u'\n' + form.Memo2->toPlainText();
+        };
+        const QString dialect1 = compare(*form_, "D1L.GDB", "D1R.GDB");
+        QVERIFY2(dialect1.contains(Line(kvarnel::report::MissingTable("T1", "D1L.GDB"))),
+                 qPrintable(dialect1));
+        const QString afterDialect1 = compare(*form_, "D3L.GDB", "D3R.GDB");
+
+        TForm1 fresh;
+        fresh.show();
+        const QString freshStart = compare(fresh, "D3L.GDB", "D3R.GDB");
+        QCOMPARE(afterDialect1, freshStart);
+        namespace report = kvarnel::report;
+        QVERIFY2(freshStart.contains(Line(report::MissingField("x", "lower"))),
+                 qPrintable(freshStart));
+        QVERIFY2(freshStart.contains(Line(report::TypeDiffers("n", "lower"))),
+                 qPrintable(freshStart));
+        QVERIFY(!freshStart.contains(Line(report::TableUnreadable("lower"))));
         QVERIFY(boxes.boxes.empty());
     }
 

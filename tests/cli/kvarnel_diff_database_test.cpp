@@ -8,9 +8,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
-#include <filesystem>
 
 namespace kvarnel::testing {
 namespace {
@@ -47,6 +52,43 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return dir.File(name); }
+
+    // Runs a shell command line in the test's directory with "$DIFF" naming kvarnel-diff.
+    DiffRun Shell(const QString& commandLine, QProcessEnvironment env = Environment()) {
+        env.insert("DIFF", KVARNEL_DIFF);
+        return Diff({"-c", commandLine}, env, {}, "/bin/sh");
+    }
+
+    // A lock directory of the test's own, so what the engine writes there can be looked at.
+    QProcessEnvironment WithLockDirectory(const std::string& lockDir) {
+        std::filesystem::create_directories(lockDir);
+        auto env = Environment();
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(lockDir));
+        return env;
+    }
+
+    // The text of every file in a directory, one after the other.
+    static std::string Contents(const std::string& directory) {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+
+    // Both panes of a run whose passes found the given lines.
+    static std::string Report(const std::string& a, const std::string& b,
+                              const std::vector<std::string>& leftLines,
+                              const std::vector<std::string>& rightLines) {
+        auto pane = [](const std::string& x, const std::string& y,
+                       const std::vector<std::string>& lines) {
+            std::string text = report::Header(x, y) + "\n" + kSep + "\n";
+            for (const auto& line : lines) text += line + "\n";
+            return text + kSep + "\n" + kFoot + "\n";
+        };
+        return pane(a, b, leftLines) + "\n" + pane(b, a, rightLines);
+    }
 
     fixture::TempDir dir;
 };
@@ -142,6 +184,163 @@ TEST_F(KvarnelDiffDatabases, SameFileNameInTwoDirectoriesIsRefusedBeforeAnyAttac
     EXPECT_EQ(
         r.err,
         "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+}
+
+// A table of any name the catalogue holds is field-compared under exactly that name. Looked up
+// in upper case, each of these would list no fields on either side and report no difference.
+TEST_F(KvarnelDiffDatabases, TablesOfEveryNameAreFieldCompared) {
+    const std::vector<std::string> tables = {"lower", "MiXed", "árvíz", " LEAD", "t", "T"};
+    std::vector<std::string> left, right;
+    for (const auto& t : tables) {
+        const std::string quoted = "\"" + t + "\"";
+        left.push_back("CREATE TABLE " + quoted + " (ID INTEGER)");
+        right.push_back("CREATE TABLE " + quoted + " (ID INTEGER, \"only " + t + "\" INTEGER)");
+        for (auto* ddl : {&left, &right}) ddl->push_back("GRANT SELECT ON " + quoted + " TO KORVENT");
+    }
+    fixture::CreateDatabase(Path("NAMES.GDB"), 3, left);
+    fixture::CreateDatabase(Path("NAMES2.GDB"), 3, right);
+
+    const DiffRun r = Diff({"NAMES.GDB", "NAMES2.GDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Report("NAMES.GDB", "NAMES2.GDB",
+                            {report::MissingField("only  LEAD", " LEAD"),
+                             report::MissingField("only lower", "lower"),
+                             report::MissingField("only MiXed", "MiXed"),
+                             report::MissingField("only T", "T"),
+                             report::MissingField("only t", "t"),
+                             report::MissingField("only árvíz", "árvíz")},
+                            {}));
+}
+
+// The connection of pass 1's dialect-1 file attaches pass 2's dialect-3 file: it must work in
+// that file's dialect, where the lower-case column can be written.
+TEST_F(KvarnelDiffDatabases, DialectOneAgainstDialectThreeInBothPasses) {
+    fixture::CreateDatabase(Path("OLD1.GDB"), 1,
+                            {"CREATE TABLE T (A INTEGER, N INTEGER)", "GRANT ALL ON T TO KORVENT"});
+    fixture::CreateDatabase(
+        Path("NEW3.GDB"), 3,
+        {"CREATE TABLE T (A INTEGER, \"n\" INTEGER, C INTEGER)", "GRANT ALL ON T TO KORVENT"});
+    const DiffRun r = Diff({"OLD1.GDB", "NEW3.GDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Report("OLD1.GDB", "NEW3.GDB", {report::MissingField("C", "T")}, {}));
+}
+
+TEST_F(KvarnelDiffDatabases, AccentedFileNameOpensInEveryLocale) {
+    const std::vector<std::string> ddl = {"CREATE TABLE \"ÁRU\" (ID INTEGER, \"NÉV\" VARCHAR(10))",
+                                          "GRANT SELECT ON \"ÁRU\" TO KORVENT"};
+    fixture::CreateDatabase(Path("árvíztűrő.GDB"), 3, ddl);
+    fixture::CreateDatabase(Path("tükörfúrógép.GDB"), 3, ddl);
+    for (const char* lang : {"C.UTF-8", "", "C"}) {
+        auto env = Environment();
+        env.remove("LC_ALL");
+        env.remove("LC_CTYPE");
+        env.remove("LANG");
+        if (*lang != '\0') env.insert("LANG", lang);
+        const DiffRun r = Diff({"árvíztűrő.GDB", Path("tükörfúrógép.GDB").c_str()}, env);
+        EXPECT_EQ(r.status, 0) << lang << ": " << r.err;
+        EXPECT_EQ(r.out, Report("árvíztűrő.GDB", "tükörfúrógép.GDB", {}, {})) << lang;
+    }
+}
+
+// The engine drops blanks at the ends of a path: "A.GDB " would open A.GDB. Such a path is
+// refused before anything is attached, so the engine never starts.
+TEST_F(KvarnelDiffDatabases, PathEndingInABlankIsRefusedBeforeAnyAttach) {
+    fixture::CreateDatabase(Path("A.GDB"), 3, {"CREATE TABLE ONLY_A (X INTEGER)"});
+    fixture::CreateDatabase(Path("B.GDB"), 3);
+    std::filesystem::copy_file(Path("B.GDB"), Path("A.GDB "));
+    const std::string lockDir = Path("locks");
+    for (const QStringList& args : {QStringList{"A.GDB ", "B.GDB"}, QStringList{"B.GDB", "A.GDB "}}) {
+        const DiffRun r = Diff(args, WithLockDirectory(lockDir));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "Kvarnel: Az adatbázis elérési útja szóközzel kezdődik vagy végződik: \"" +
+                      Path("A.GDB ") +
+                      "\". Az adatbázismotor levágná a szóközt, és egy másik fájlt nyitna meg.\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(lockDir));
+}
+
+// With a standard descriptor closed, the engine would be handed it for a lock or trace file and
+// the report would be written into that file.
+TEST_F(KvarnelDiffDatabases, ClosedStandardDescriptorsNeverReachTheEngine) {
+    fixture::CreateDatabase(Path("FD1.GDB"), 3);
+    fixture::CreateDatabase(Path("FD2.GDB"), 3, {"CREATE TABLE ONLY_TWO (X INTEGER)"});
+    const std::string lockDir = Path("locks");
+    for (const char* redirections : {">&-", "<&- >&-", "<&- >&- 2>&-"}) {
+        const DiffRun r = Shell(QString("\"$DIFF\" FD1.GDB FD2.GDB ") + redirections,
+                                WithLockDirectory(lockDir));
+        EXPECT_EQ(r.status, 1) << redirections << ": " << r.err;
+        EXPECT_EQ(r.out, "") << redirections;
+        EXPECT_EQ(Contents(lockDir).find("ONLY_TWO"), std::string::npos) << redirections;
+        EXPECT_EQ(Contents(lockDir).find(report::kFooter), std::string::npos) << redirections;
+    }
+    // The engine's files are sound: the next run works as ever.
+    const DiffRun again = Diff({"FD1.GDB", "FD2.GDB"}, WithLockDirectory(lockDir));
+    EXPECT_EQ(again.status, 1) << again.err;
+    EXPECT_EQ(again.out, Report("FD1.GDB", "FD2.GDB",
+                                {report::MissingTable("ONLY_TWO", "FD1.GDB")}, {}));
+}
+
+TEST_F(KvarnelDiffDatabases, ReportThatCannotBeWrittenIsAFailure) {
+    fixture::CreateDatabase(Path("W1.GDB"), 3);
+    fixture::CreateDatabase(Path("W2.GDB"), 3);
+    const DiffRun r = Shell("\"$DIFF\" W1.GDB W2.GDB >/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "Kvarnel: A jelentés nem írható ki a szabványos kimenetre: No space left on "
+              "device.\n");
+}
+
+TEST_F(KvarnelDiffDatabases, VerboseTellsWhyATableWasUnreadable) {
+    const std::vector<std::string> ddl = {"CREATE TABLE PAYROLL (ID INTEGER)"};
+    fixture::CreateDatabase(Path("V1.GDB"), 3, ddl);
+    fixture::CreateDatabase(Path("V2.GDB"), 3, ddl);
+    const DiffRun r = Diff({"-v", "V1.GDB", "V2.GDB"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Report("V1.GDB", "V2.GDB", {report::TableUnreadable("PAYROLL")},
+                            {report::TableUnreadable("PAYROLL")}));
+    const std::string reason = "Kvarnel: PAYROLL: no permission for SELECT access to TABLE PAYROLL\n";
+    EXPECT_EQ(r.err, reason + reason);
+}
+
+// An interrupted comparison prints no finding at all: the engine would otherwise shut the
+// connections down under the walk, and every table left would be reported unreadable.
+TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
+    constexpr int kTables = 300;
+    fixture::CreateDatabase(
+        Path("MANY1.GDB"), 3,
+        {"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(kTables) +
+         ") DO BEGIN EXECUTE STATEMENT 'CREATE TABLE T' || I || ' (A INTEGER, B VARCHAR(10))'; "
+         "EXECUTE STATEMENT 'GRANT SELECT ON T' || I || ' TO KORVENT'; I = I + 1; END END"});
+    std::filesystem::copy_file(Path("MANY1.GDB"), Path("MANY2.GDB"));
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QProcess p;
+        p.setProcessEnvironment(Environment());
+        p.setWorkingDirectory(QString::fromStdString(dir.Path()));
+        p.start(KVARNEL_DIFF, {"MANY1.GDB", "MANY2.GDB"});
+        ASSERT_TRUE(p.waitForStarted());
+        // Well into the walk of the first pass: the whole run takes seconds.
+        QThread::msleep(700);
+        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  std::string("Kvarnel: Az összehasonlítást megszakította a(z) ") +
+                      (signal == SIGINT ? "SIGINT" : "SIGTERM") + " jelzés.\n");
+    }
+
+    // Both files open cleanly afterwards, and a run right after compares them whole.
+    EXPECT_EQ(fixture::AttachErrorLines(Path("MANY1.GDB"), "SYSDBA"), std::vector<std::string>{});
+    EXPECT_EQ(fixture::AttachErrorLines(Path("MANY2.GDB"), "SYSDBA"), std::vector<std::string>{});
+    const DiffRun r = Diff({"MANY1.GDB", "MANY2.GDB"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Report("MANY1.GDB", "MANY2.GDB", {}, {}));
 }
 
 // Users run Kvarnel, not root: after root has used the engine (and so owns its lock directory),
