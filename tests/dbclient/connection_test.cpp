@@ -3,6 +3,7 @@
 #include "tests/dbclient/db_test.h"
 #include "tests/dbclient/process.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,31 @@ TEST_F(ConnectionTest, EmptyDatabaseNameIsMissing) {
     }
     EXPECT_FALSE(db.Connected());
     EXPECT_TRUE(db.ParameterBlock().empty());
+}
+
+// The engine drops blanks at both ends of a path and would attach another file than the one
+// named: every connection refuses such a path before it attaches anything.
+TEST_F(ConnectionTest, PathWithBlanksAtItsEndsIsRefusedBeforeTheAttach) {
+    const std::string plain = Database("a.gdb", 3);
+    std::filesystem::copy_file(plain, plain + " ");
+    for (const std::string& path : {plain + " ", " " + plain, plain + "   "}) {
+        IBDatabase db("IBDatabase1");
+        db.SetDatabaseName(path);
+        try {
+            db.Connect();
+            ADD_FAILURE() << "connected to [" << path << "]";
+        } catch (const EIBClientError& e) {
+            EXPECT_EQ(e.Message(),
+                      "Az adatbázis elérési útja szóközzel kezdődik vagy végződik: \"" + path +
+                          "\". Az adatbázismotor levágná a szóközt, és egy másik fájlt nyitna meg");
+        }
+        EXPECT_FALSE(db.Connected());
+    }
+    // A blank inside the path, or another control character at its end, is the engine's to
+    // take as it is.
+    IBDatabase db("IBDatabase1");
+    db.SetDatabaseName(plain + "\t");
+    EXPECT_THROW(db.Connect(), EIBInterBaseError);
 }
 
 TEST_F(ConnectionTest, DatabaseNameIsRefusedWhileConnectedUnlessUnchanged) {
