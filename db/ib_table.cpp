@@ -33,10 +33,6 @@ constexpr const char* kComputedColumnsQuery =
 constexpr const char* kRelationQuery =
     "select RDB$SYSTEM_FLAG, RDB$DBKEY_LENGTH from RDB$RELATIONS where RDB$RELATION_NAME = ?";
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    return NameList::SameIgnoringCase(a, b);
-}
-
 // Runs one catalogue read with the table's name as its only parameter, in the connection's
 // internal transaction: started before and committed after it, also when it failed. A failure
 // of an ending step replaces the one under way.
@@ -182,7 +178,7 @@ void IBTable::Open() {
 
 const Field* IBTable::FindField(const std::string& fieldName) const {
     for (const auto& field : fields_) {
-        if (SameIgnoringCase(field->FieldName(), fieldName)) return field.get();
+        if (NameList::SameIgnoringCase(field->FieldName(), fieldName)) return field.get();
     }
     return nullptr;
 }
@@ -224,7 +220,7 @@ void IBTable::ReadColumns(std::vector<std::string>& names) {
     ReadCatalogue(database_, kColumnsQuery, CatalogueName(), [&](const SqlDescriptor& row) {
         std::string name(TrimTrailing(row.Text(0)));
         for (const auto& earlier : names) {
-            if (SameIgnoringCase(earlier, name)) {
+            if (NameList::SameIgnoringCase(earlier, name)) {
                 throw Exception("A component named " + name + " already exists");
             }
         }
@@ -282,7 +278,7 @@ void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
             name = catalogueNames[static_cast<std::size_t>(i)];
         }
         for (const auto& def : fieldDefs_) {
-            if (SameIgnoringCase(def.name, name)) {
+            if (NameList::SameIgnoringCase(def.name, name)) {
                 throw Exception("A component named " + name + " already exists");
             }
         }
