@@ -1,6 +1,8 @@
 // kvarnel-diff LEFT RIGHT: the window's comparison for scripts and pipelines.
 
 #include "cli/diff_command.h"
+#include "cli/example_pair.h"
+#include "cli/help_text.h"
 #include "cli/interrupt.h"
 #include "compare/error_text.h"
 #include "db/connection_factory.h"
@@ -13,29 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage = "Usage: kvarnel-diff [-v] LEFT RIGHT\n";
-
-constexpr const char* kHelp =
-    "Usage: kvarnel-diff [-v] LEFT RIGHT\n"
-    "\n"
-    "Compares the structure of two database files as Kvarnel's \"Hasonlít\" button does and\n"
-    "prints both reports: first what LEFT lacks compared with RIGHT, then an empty line, then\n"
-    "what RIGHT lacks compared with LEFT. The databases are only read.\n"
-    "\n"
-    "Settings (environment):\n"
-    "  KVARNEL_PASSWORD        password of the database user KORVENT, exactly four digits\n"
-    "  KVARNEL_CLIENT_LIBRARY  client library to load (default libfbclient.so.2)\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the reports hold no difference\n"
-    "  1  the reports hold at least one difference\n"
-    "  2  a warning was shown or a failure ended the comparison\n"
-    "\n"
-    "Options:\n"
-    "  -v, --verbose  also tell on stderr why each unreadable table could not be read\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
 
 // The window always hands absolute paths; an empty one stays empty (nothing chosen).
 std::string Absolute(const std::string& path) {
@@ -53,12 +32,15 @@ int main(int argc, char* argv[]) {
 
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
-        std::cout << kHelp;
+        std::cout << kvarnel::DiffHelpText();
         return 0;
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "kvarnel-diff " KVARNEL_VERSION "\n";
         return 0;
+    }
+    if (args.size() == 2 && args[0] == "--example") {
+        return kvarnel::RunExampleCommand(std::string(args[1]), std::cout, std::cerr);
     }
     kvarnel::DiffOptions options;
     if (!args.empty() && (args[0] == "-v" || args[0] == "--verbose")) {
@@ -66,7 +48,7 @@ int main(int argc, char* argv[]) {
         args.erase(args.begin());
     }
     if (args.size() != 2) {
-        std::cerr << kUsage << "Try 'kvarnel-diff --help' for more information.\n";
+        std::cerr << kvarnel::kDiffUsage << "Try 'kvarnel-diff --help' for more information.\n";
         return kvarnel::kTrouble;
     }
 

@@ -78,6 +78,7 @@ void LoadClientLibrary() {
     KVARNEL_RESOLVE(isc_dsql_set_cursor_name);
     KVARNEL_RESOLVE(isc_dsql_fetch);
     KVARNEL_RESOLVE(isc_dsql_free_statement);
+    KVARNEL_RESOLVE(isc_dsql_execute_immediate);
     KVARNEL_RESOLVE(isc_sqlcode);
     KVARNEL_RESOLVE(isc_interprete);
 #undef KVARNEL_RESOLVE

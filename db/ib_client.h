@@ -32,6 +32,7 @@ struct ClientLibrary {
     decltype(&::isc_dsql_set_cursor_name) isc_dsql_set_cursor_name;
     decltype(&::isc_dsql_fetch) isc_dsql_fetch;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement;
+    decltype(&::isc_dsql_execute_immediate) isc_dsql_execute_immediate;
     decltype(&::isc_sqlcode) isc_sqlcode;
     InterpreteFunction isc_interprete;
 };

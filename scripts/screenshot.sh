@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Starts Kvarnel under a virtual X server with openbox as window manager and saves a screenshot of
-# the whole screen: scripts/screenshot.sh [output.png] [seconds to wait]. The program runs in the
-# current directory; KVARNEL_BINARY names another program than build/kvarnel. Installs xvfb,
-# openbox and imagemagick when they are missing.
+# the whole screen: scripts/screenshot.sh [--compare] [output.png] [seconds to wait]. The program
+# runs in the current directory; KVARNEL_BINARY names another program than build/kvarnel.
+# With --compare the script then clicks the first file of the left list, the second file of the
+# right list and "Hasonlít", waits, and saves the window with its frame only: run in the
+# directory of the example pair (kvarnel-diff --example) it shows RAKTAR.GDB compared with
+# RAKTAR_UJ.GDB. Installs xvfb, openbox, imagemagick, x11-utils and xdotool when they are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+compare=false
+if [ "${1:-}" = --compare ]; then
+    compare=true
+    shift
+fi
 output=$(realpath -m "${1:-screenshot.png}")
 wait_seconds=${2:-3}
 binary=${KVARNEL_BINARY:-$here/build/kvarnel}
 
 missing=()
-for p in xvfb openbox imagemagick x11-utils; do
+for p in xvfb openbox imagemagick x11-utils xdotool; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -22,11 +30,21 @@ fi
 [ -x "$binary" ] || { echo "no program at $binary; build it first (scripts/setup.sh)" >&2; exit 1; }
 
 pids=()
+# Ends one process this script started: SIGTERM, then SIGKILL after two seconds (once a
+# database has been attached, the client library's engine catches SIGTERM and carries on).
+stop() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
     # Only what this script started, newest first.
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
+        stop "${pids[i]}"
     done
     rm -f "${displayfile:-}"
 }
@@ -51,7 +69,21 @@ sleep 1
 pids+=($!)
 sleep "$wait_seconds"
 
-import -window root "$output"
+if $compare; then
+    window=$(xdotool search --name '^\.\.\.:: Kvarnel ::\.\.\.$' | head -n1)
+    [ -n "$window" ] || { echo "no Kvarnel window" >&2; exit 1; }
+    # Places inside the window's 852 x 576 client area: the first row of the left file list,
+    # the second row of the right one, the middle of the "Hasonlít" button.
+    for place in "260 64" "690 77" "426 284"; do
+        read -r x y <<<"$place"
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        sleep 0.3
+    done
+    sleep "$wait_seconds"
+    import -frame -window "$window" "$output"
+else
+    import -window root "$output"
+fi
 echo "$output"
 if command -v xwininfo >/dev/null; then
     xwininfo -root -tree | grep -E 'Kvarnel|Application Error|FIGYELEM' || true

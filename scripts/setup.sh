@@ -10,6 +10,7 @@ packages=(
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
     googletest libgtest-dev libbenchmark-dev
     util-linux
+    dpkg-dev help2man librsvg2-bin lintian desktop-file-utils man-db groff-base bsdextrautils
 )
 
 missing=()

@@ -34,6 +34,19 @@ TEST(KvarnelDiffProgram, HelpNamesSettingsAndExitCodes) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(KvarnelDiffProgram, HelpTellsTheExampleLockDirectoryFilesAndLimits) {
+    const ProgramRun r = KvarnelDiff({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: kvarnel-diff [-v] LEFT RIGHT\n"
+                                  "  or:  kvarnel-diff --example DIR\n"))
+        << r.out;
+    for (const char* part : {"FIREBIRD_LOCK", "$XDG_RUNTIME_DIR/firebird", "/tmp/firebird-UID",
+                             "any four digits serve", "no built-in value", "Files:", "Examples:",
+                             "status=$?", "Limits:", "write permission", "ODS 10"}) {
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+}
+
 TEST(KvarnelDiffProgram, VersionIsPrinted) {
     const ProgramRun r = KvarnelDiff({"--version"});
     EXPECT_EQ(r.status, 0);

@@ -286,6 +286,18 @@ ISC_STATUS ISC_EXPORT isc_dsql_free_statement(ISC_STATUS* status, isc_stmt_handl
     return result;
 }
 
+// Loaded with the others; only kvarnel-diff --example calls it (to create database files).
+ISC_STATUS ISC_EXPORT isc_dsql_execute_immediate(ISC_STATUS* status, isc_db_handle* database,
+                                                 isc_tr_handle* transaction, unsigned short length,
+                                                 const ISC_SCHAR* statement, unsigned short dialect,
+                                                 const XSQLDA* in) {
+    KVARNEL_REAL(isc_dsql_execute_immediate);
+    const ISC_STATUS result = real(status, database, transaction, length, statement, dialect, in);
+    Log("isc_dsql_execute_immediate statement=" + Escaped(statement != nullptr ? statement : "") +
+        " dialect=" + std::to_string(dialect) + Result(result));
+    return result;
+}
+
 ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
     KVARNEL_REAL(isc_sqlcode);
     const ISC_LONG result = real(status);

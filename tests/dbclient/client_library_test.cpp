@@ -81,10 +81,11 @@ protected:
         dir.GiveTo(user, user);
 
         struct stat st {};
-        // The case at hand: root's engine owns the default lock directory. A run with its own
-        // FIREBIRD_LOCK, or beside a server that made the directory, does not have it.
-        if (stat("/tmp/firebird", &st) != 0 || st.st_uid != 0 || (st.st_mode & 0002) != 0) {
-            GTEST_SKIP() << "/tmp/firebird is not root's private lock directory here";
+        // The case at hand: root's engine, or a Firebird server, owns the default lock directory
+        // and the user may not write there. A machine whose directory is open to all does not
+        // have it.
+        if (stat("/tmp/firebird", &st) != 0 || st.st_uid == user || (st.st_mode & 0002) != 0) {
+            GTEST_SKIP() << "/tmp/firebird is open to this user here";
         }
         std::filesystem::remove_all(PrivateDirectory());
     }

@@ -1,0 +1,74 @@
+#include "cli/help_text.h"
+
+#include "db/help_text.h"
+
+namespace kvarnel {
+
+namespace {
+
+constexpr const char* kDescription =
+    "\n"
+    "Compares the structure of two Firebird/InterBase database files as the\n"
+    "\"Hasonlít\" button of Kvarnel's window does, and prints both reports: first\n"
+    "what LEFT lacks compared with RIGHT, then an empty line, then what RIGHT lacks\n"
+    "compared with LEFT. A report names the tables and the fields one database\n"
+    "lacks, the fields whose type class differs, the character fields whose byte\n"
+    "length differs and the tables the user KORVENT may not read. Relative paths\n"
+    "are taken from the current directory. The databases are only read.\n"
+    "\n"
+    "The reports go to standard output in UTF-8, one line each. A warning goes to\n"
+    "standard error as \"FIGYELEM: \" and its text, a failure as \"Kvarnel: \" and\n"
+    "its message.\n"
+    "\n"
+    "Options:\n"
+    "  -v, --verbose  also tell on standard error, for each table reported\n"
+    "                 unreadable, the engine's reason\n"
+    "  --example DIR  create the example pair DIR/RAKTAR.GDB and DIR/RAKTAR_UJ.GDB,\n"
+    "                 two small databases whose comparison shows every kind of\n"
+    "                 report line in both reports; refused, with nothing changed,\n"
+    "                 when DIR does not exist or either file exists already\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n";
+
+constexpr const char* kExitStatus =
+    "Exit status:\n"
+    "  0  neither report holds a difference (--example: the pair was made)\n"
+    "  1  either report holds at least one difference\n"
+    "  2  a warning was shown or a failure ended the command; also a wrong number\n"
+    "     of arguments, a client library that cannot be loaded, a report that\n"
+    "     could not be written whole, or a refused --example\n"
+    "  130, 143  SIGINT or SIGTERM interrupted the comparison (128 + the signal's\n"
+    "     number); nothing of the report is printed then\n"
+    "\n";
+
+constexpr const char* kExamples =
+    "Examples:\n"
+    "  Make the example pair and compare it:\n"
+    "    $ mkdir /tmp/minta && kvarnel-diff --example /tmp/minta\n"
+    "    $ cd /tmp/minta\n"
+    "    $ KVARNEL_PASSWORD=1234 kvarnel-diff RAKTAR.GDB RAKTAR_UJ.GDB\n"
+    "\n"
+    "  A schema drift check in a CI job's shell script, with KVARNEL_PASSWORD set in\n"
+    "  the job's environment: the job passes while the database matches the\n"
+    "  reference copy and fails otherwise, with both reports in its log:\n"
+    "    $ kvarnel-diff /srv/db/RAKTAR.GDB ref/RAKTAR.GDB >drift.txt\n"
+    "    $ status=$?\n"
+    "    $ cat drift.txt\n"
+    "    $ exit \"$status\"\n"
+    "\n";
+
+}  // namespace
+
+std::string DiffHelpText() {
+    std::string text = kDiffUsage;
+    text += kDescription;
+    text += help::kEnvironment;
+    text += kExitStatus;
+    text += help::kFiles;
+    text += kExamples;
+    text += help::kLimits;
+    return text;
+}
+
+}  // namespace kvarnel

@@ -1,0 +1,15 @@
+#pragma once
+
+// kvarnel-diff's usage line and its --help text, which is also the text of its manual page.
+
+#include <string>
+
+namespace kvarnel {
+
+inline constexpr const char* kDiffUsage =
+    "Usage: kvarnel-diff [-v] LEFT RIGHT\n"
+    "  or:  kvarnel-diff --example DIR\n";
+
+std::string DiffHelpText();
+
+}  // namespace kvarnel
