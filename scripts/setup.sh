@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
     googletest libgtest-dev libbenchmark-dev
-    util-linux
+    util-linux hyperfine time
     dpkg-dev help2man librsvg2-bin lintian desktop-file-utils man-db groff-base bsdextrautils
 )
 

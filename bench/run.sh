@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The comparison benchmark: for N = 50, 500 and 2000 tables, the median of 5 runs of wall time and
+# of peak resident memory, side by side, of
+#   (a) kvarnel-diff on a pair of generated databases (build/bench/bench_pair);
+#   (b) isql-fb, connected as KORVENT, running the statements that comparison sends to the engine
+#       on both files for both passes (floor.sql, written by bench_pair): the engine-side floor;
+#   (c) isql-fb -x extracting both files' metadata.
+# Prints a markdown table. Pairs are cached under build/bench-data/, keyed by the generator's
+# version and N. The files have no forced writes, so the commits of (a) and (b) do not wait for
+# the disk: the times are the work done, not the disk's latency (see bench/README.md);
+# BENCH_FORCED_WRITES=1 measures files with forced writes on, as CREATE DATABASE makes them.
+# Settings: BENCH_SIZES (default "50 500 2000"), BENCH_RUNS (default 5), KVARNEL_BUILD (default
+# build/). The tools come with scripts/setup.sh (hyperfine, time, isql-fb).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${KVARNEL_BUILD:-$here/build}
+read -r -a sizes <<<"${BENCH_SIZES:-50 500 2000}"
+runs=${BENCH_RUNS:-5}
+# The embedded engine takes the user name as given and does not check the password.
+export KVARNEL_PASSWORD=${KVARNEL_PASSWORD:-1234}
+
+for tool in hyperfine /usr/bin/time isql-fb; do
+    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing; run scripts/setup.sh" >&2; exit 1; }
+done
+[ -f "$build/CMakeCache.txt" ] || { echo "run.sh: no build in $build; run scripts/setup.sh" >&2; exit 1; }
+cmake --build "$build" -j2 --target kvarnel-diff bench_pair >/dev/null
+
+diff_program=$build/kvarnel-diff
+generator=$build/bench/bench_pair
+version=$("$generator" --version)
+results=$build/bench-results
+rm -rf "$results"
+mkdir -p "$results"
+started=$SECONDS
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+# Every run's exit status in a hyperfine JSON export, one per line.
+exit_codes() {
+    tr -d ' \n' <"$1" | grep -o '"exit_codes":\[[0-9,]*\]' | sed -n "$2p" | grep -o '[0-9]\+'
+}
+
+mode=() suffix= ready_mode=
+if [ "${BENCH_FORCED_WRITES:-0}" = 1 ]; then
+    mode=(--forced-writes) suffix=-forced-writes ready_mode=" forced-writes"
+fi
+
+rows=()
+for n in "${sizes[@]}"; do
+    data=$build/bench-data/$version-$n$suffix
+    if [ "$(cat "$data/READY" 2>/dev/null)" != "$version $n$ready_mode" ]; then
+        echo "Making the pair for N = $n in $data" >&2
+        "$generator" "${mode[@]}" "$n" "$data"
+    fi
+    a=$data/BENCH_A.GDB
+    b=$data/BENCH_B.GDB
+    out=$results/$n
+    mkdir -p "$out"
+    # Each command runs under GNU time, which appends the run's peak resident set (KiB) to a file,
+    # and keeps the output of its last run for the checks below.
+    hyperfine --runs "$runs" --ignore-failure --style basic \
+        --export-json "$out/hyperfine.json" --export-csv "$out/hyperfine.csv" \
+        -n "a: kvarnel-diff" \
+        "/usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
+        -n "b: isql-fb floor" \
+        "/usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
+        -n "c: isql-fb -x" \
+        "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'isql-fb -x -user KORVENT $a; isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" \
+        >&2
+
+    # The runs did the work they were meant to: kvarnel-diff found differences (exit 1) and
+    # wrote both reports; isql refused only the row statements that KORVENT may not prepare.
+    for i in 1 2; do
+        if exit_codes "$out/hyperfine.json" "$i" | grep -qv '^1$'; then
+            echo "run.sh: command $i of N = $n did not exit with status 1 in every run ($out)" >&2
+            exit 1
+        fi
+    done
+    if [ -s "$out/a.err" ] || [ "$(grep -c '^Táblák összehasonlítása kész' "$out/a.out")" != 2 ]; then
+        echo "run.sh: kvarnel-diff did not write both reports for N = $n ($out/a.out, a.err)" >&2
+        exit 1
+    fi
+    if grep -v -e '^Statement failed, SQLSTATE = 28000$' -e '^no permission for \(DELETE\|INSERT\|UPDATE\) access to TABLE ' \
+        -e '^After line [0-9]* in file ' "$out/b.err" | grep -q .; then
+        echo "run.sh: the isql script of N = $n failed otherwise than for privileges ($out/b.err)" >&2
+        exit 1
+    fi
+    if [ -s "$out/c.err" ] || ! grep -q 'CREATE TABLE' "$out/c.out"; then
+        echo "run.sh: isql-fb -x failed for N = $n ($out/c.err)" >&2
+        exit 1
+    fi
+
+    medians=$(awk -F, 'NR > 1 { printf "%s ", $4 }' "$out/hyperfine.csv")
+    rss_a=$(tail -n "$runs" "$out/rss-a" | median)
+    rss_b=$(tail -n "$runs" "$out/rss-b" | median)
+    rows+=("$(awk -v n="$n" -v m="$medians" -v ra="$rss_a" -v rb="$rss_b" 'BEGIN {
+        split(m, t, " ")
+        printf "| %d | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %.1f |", n, t[1], t[2], t[3],
+            t[1] / t[2], t[1] / t[3], ra / 1024, rb / 1024 }')")
+done
+
+{
+    echo "| N | (a) kvarnel-diff s | (b) isql floor s | (c) isql -x s | a/b | a/c | peak RSS (a) MiB | peak RSS (b) MiB |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+    printf '%s\n' "${rows[@]}"
+    echo
+    echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; $(nproc) cores;" \
+        "total run time $((SECONDS - started)) s."
+} | tee "$results/table.md"
