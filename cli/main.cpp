@@ -14,14 +14,23 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: kvarnel-diff [-v] LEFT RIGHT\n";
+constexpr const char* kUsage = "Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n";
 
 constexpr const char* kHelp =
-    "Usage: kvarnel-diff [-v] LEFT RIGHT\n"
+    "Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"
     "\n"
     "Compares the structure of two database files as Kvarnel's \"Hasonlít\" button does and\n"
     "prints both reports: first what LEFT lacks compared with RIGHT, then an empty line, then\n"
     "what RIGHT lacks compared with LEFT. The databases are only read.\n"
+    "\n"
+    "LEFT and RIGHT are local files or databases on a Firebird server:\n"
+    "  /data/SHOP.GDB, SHOP.GDB   a local file (a relative path is made absolute)\n"
+    "  host:/path/file.fdb        a file on the server host (default port 3050)\n"
+    "  host/port:/path/file.fdb   the same on another port\n"
+    "  host:alias                 an alias from the server's databases.conf\n"
+    "A name that does not start with \"/\" and holds a \":\" is a server's and is passed to\n"
+    "the client library as written. The server checks the user KORVENT and its password; a\n"
+    "server that does not answer fails the connect after 10 seconds.\n"
     "\n"
     "Settings (environment):\n"
     "  KVARNEL_PASSWORD        password of the database user KORVENT, exactly four digits\n"
@@ -34,12 +43,20 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  -v, --verbose  also tell on stderr why each unreadable table could not be read\n"
+    "  --format=json  print one JSON document instead of the reports: \"left\" and \"right\"\n"
+    "                 (path, fileName), \"passes\" (side, findings: kind, table, field, line,\n"
+    "                 reason), \"warnings\" (side, message), \"failure\" (side, message, or\n"
+    "                 null); warnings and failures also go to stderr, the exit status is the\n"
+    "                 same\n"
+    "  --format=text  print the reports (the default)\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "Options come before LEFT and RIGHT, in any order.\n";
 
-// The window always hands absolute paths; an empty one stays empty (nothing chosen).
+// The window always hands absolute paths; an empty one stays empty (nothing chosen), and a
+// server's connection string goes to the client library as written.
 std::string Absolute(const std::string& path) {
-    if (path.empty()) return path;
+    if (path.empty() || kvarnel::IsServerDatabase(path)) return path;
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.string();
@@ -61,11 +78,19 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     kvarnel::DiffOptions options;
-    if (!args.empty() && (args[0] == "-v" || args[0] == "--verbose")) {
-        options.verbose = true;
-        args.erase(args.begin());
+    bool badOption = false;
+    for (; !args.empty(); args.erase(args.begin())) {
+        if (args[0] == "-v" || args[0] == "--verbose") {
+            options.verbose = true;
+        } else if (args[0] == "--format=text" || args[0] == "--format=json") {
+            options.format = args[0] == "--format=json" ? kvarnel::DiffFormat::Json
+                                                        : kvarnel::DiffFormat::Text;
+        } else {
+            badOption = args[0].starts_with("--format");
+            break;
+        }
     }
-    if (args.size() != 2) {
+    if (badOption || args.size() != 2) {
         std::cerr << kUsage << "Try 'kvarnel-diff --help' for more information.\n";
         return kvarnel::kTrouble;
     }
