@@ -6,6 +6,11 @@
 #include "compare/finding.h"
 #include "compare/window_services.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -23,17 +28,34 @@ public:
     ConsoleWindow(std::string left, std::string right, std::ostream& err, bool verbose)
         : paths_{std::move(left), std::move(right)}, err_(err), verbose_(verbose) {}
 
-    std::vector<std::string>& Pane(Side s) { return panes_[s == Side::Left ? 0 : 1]; }
-    int BoxesShown() const { return boxes_; }
+    // A box shown, with the pane of the pass that showed it.
+    struct Box {
+        Side pass;
+        std::string text;
+    };
+
+    std::vector<std::string>& Pane(Side s) { return panes_[Index(s)]; }
+    const std::vector<Finding>& FindingsOf(Side s) const { return findingsOf_[Index(s)]; }
+    // The panes whose pass began, in the order they began.
+    const std::vector<Side>& PassesBegun() const { return passes_; }
+    Side CurrentPass() const { return passes_.empty() ? Side::Left : passes_.back(); }
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    int BoxesShown() const { return static_cast<int>(boxes_.size()); }
     int Findings() const { return findings_; }
 
     std::string SelectedPath(Side chooser) override {
         return paths_[chooser == Side::Left ? 0 : 1];
     }
-    void ClearPane(Side pane) override { Pane(pane).clear(); }
+    // Every pass begins by clearing its pane.
+    void ClearPane(Side pane) override {
+        Pane(pane).clear();
+        findingsOf_[Index(pane)].clear();
+        passes_.push_back(pane);
+    }
     void AppendLine(Side pane, const std::string& text) override { Pane(pane).push_back(text); }
     void ReportFinding(Side pane, const Finding& finding) override {
         ++findings_;
+        findingsOf_[Index(pane)].push_back(finding);
         AppendLine(pane, ReportLine(finding));
         if (verbose_ && finding.kind == FindingKind::TableUnreadable) {
             err_ << kApplicationTitle << ": " << finding.table << ": " << OneLine(finding.reason)
@@ -44,12 +66,14 @@ public:
     void SetScreenCursor(ScreenCursor) override {}
     void FocusLeftFileList() override {}
     int MessageBox(const std::string& text, const std::string& caption, unsigned) override {
-        ++boxes_;
+        boxes_.push_back({CurrentPass(), text});
         err_ << caption << ": " << text << '\n' << std::flush;
         return IDOK;
     }
 
 private:
+    static int Index(Side s) { return s == Side::Left ? 0 : 1; }
+
     // The engine's lines joined by CR LF, written as one line of the diagnostic.
     static std::string OneLine(std::string text) {
         for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
@@ -60,10 +84,19 @@ private:
 
     std::string paths_[2];
     std::vector<std::string> panes_[2];
+    std::vector<Finding> findingsOf_[2];
+    std::vector<Side> passes_;
     std::ostream& err_;
     bool verbose_;
-    int boxes_ = 0;
+    std::vector<Box> boxes_;
     int findings_ = 0;
+};
+
+// What ended the command, if anything, with the pane of the pass it ended.
+struct CommandFailure {
+    bool failed = false;
+    Side pass = Side::Left;
+    std::string message;  // as the error box shows it; empty for a failure shown nowhere
 };
 
 // Both panes as kvarnel-diff prints them, written whole; false when the stream refused any of it.
@@ -74,6 +107,68 @@ bool PrintPanes(ConsoleWindow& window, std::ostream& out) {
     for (const auto& line : window.Pane(Side::Left)) out << line << '\n';
     out << '\n';
     for (const auto& line : window.Pane(Side::Right)) out << line << '\n';
+    out << std::flush;
+    return static_cast<bool>(out);
+}
+
+// Names and messages are UTF-8 bytes; QJsonDocument does all the escaping.
+QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+QString SideName(Side s) { return s == Side::Left ? "left" : "right"; }
+
+QString KindName(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::MissingTable: return "missing-table";
+        case FindingKind::MissingField: return "missing-field";
+        case FindingKind::TypeDiffers: return "type-differs";
+        case FindingKind::LengthDiffers: return "length-differs";
+        case FindingKind::TableUnreadable: return "table-unreadable";
+    }
+    return {};
+}
+
+QJsonObject FindingObject(const Finding& f) {
+    QJsonObject o{{"kind", KindName(f.kind)}, {"table", Text(f.table)}};
+    if (f.kind == FindingKind::MissingField || f.kind == FindingKind::TypeDiffers ||
+        f.kind == FindingKind::LengthDiffers) {
+        o.insert("field", Text(f.field));
+    }
+    o.insert("line", Text(ReportLine(f)));
+    if (f.kind == FindingKind::TableUnreadable) o.insert("reason", Text(f.reason));
+    return o;
+}
+
+QJsonObject SideObject(const std::string& path) {
+    return {{"path", Text(path)}, {"fileName", Text(FileNameOf(path))}};
+}
+
+// The report as one JSON document, written whole; false when the stream refused any of it.
+bool PrintJson(const ConsoleWindow& window, const std::string& leftPath,
+               const std::string& rightPath, const CommandFailure& failure, std::ostream& out) {
+    QJsonArray passes;
+    for (const Side pass : window.PassesBegun()) {
+        QJsonArray findings;
+        for (const auto& finding : window.FindingsOf(pass)) findings.append(FindingObject(finding));
+        passes.append(QJsonObject{{"side", SideName(pass)}, {"findings", findings}});
+    }
+    QJsonArray warnings;
+    for (const auto& box : window.Boxes()) {
+        warnings.append(QJsonObject{{"side", SideName(box.pass)}, {"message", Text(box.text)}});
+    }
+    const QJsonObject document{
+        {"left", SideObject(leftPath)},
+        {"right", SideObject(rightPath)},
+        {"passes", passes},
+        {"warnings", warnings},
+        {"failure", failure.failed ? QJsonValue(QJsonObject{{"side", SideName(failure.pass)},
+                                                            {"message", Text(failure.message)}})
+                                   : QJsonValue(QJsonValue::Null)},
+    };
+    const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Indented);
+
+    const std::lock_guard lock(OutputMutex());
+    errno = 0;
+    out.write(json.constData(), json.size());
     out << std::flush;
     return static_cast<bool>(out);
 }
@@ -92,15 +187,21 @@ DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& I
     NameList ListBox1, ListBox2, ListBox3, ListBox4;
     ComparisonComponents c{window,   IBDatabase1, IBDatabase2, ListBox1,
                            ListBox2, ListBox3,    ListBox4};
-    bool failed = false;
+    CommandFailure failed;
     try {
         CompareCommand(c);
     } catch (const std::exception& failure) {
-        failed = true;
-        if (!IsSilentFailure(failure)) PrintFailure(failure, err);
+        failed = {true, window.CurrentPass(), {}};
+        if (!IsSilentFailure(failure)) {
+            failed.message = StandardErrorText(FailureMessage(failure));
+            PrintFailure(failure, err);
+        }
     }
 
-    if (!PrintPanes(window, out)) {
+    const bool printed = options.format == DiffFormat::Json
+                             ? PrintJson(window, leftPath, rightPath, failed, out)
+                             : PrintPanes(window, out);
+    if (!printed) {
         const int error = errno;
         err << kApplicationTitle << ": A jelentés nem írható ki a szabványos kimenetre"
             << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << ".\n"
@@ -108,7 +209,7 @@ DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& I
         return kTrouble;
     }
 
-    if (failed || window.BoxesShown() > 0) return kTrouble;
+    if (failed.failed || window.BoxesShown() > 0) return kTrouble;
     return window.Findings() > 0 ? kDifferences : kNoDifferences;
 }
 

@@ -16,12 +16,20 @@ enum DiffStatus : int {
     kTrouble = 2,      // a warning was shown, or a failure ended the command
 };
 
+enum class DiffFormat {
+    Text,  // the two panes
+    Json,  // one JSON document of the paths, each pass's findings, the warnings and the failure
+};
+
 struct DiffOptions {
     // Also tells on `err`, for each table reported unreadable, the failure that made it so.
     bool verbose = false;
+    DiffFormat format = DiffFormat::Text;
 };
 
-// Runs both passes and prints the left pane, one empty line and the right pane. Paths are used
+// Runs both passes and prints the left pane, one empty line and the right pane (or, as JSON, the
+// findings the passes reported, each with its pane's line). Warnings and failures go to `err` in
+// either format. Paths are used
 // as given; the caller makes them absolute. When the report cannot be written whole, that is a
 // failure too: its message goes to `err`.
 DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,

@@ -7,7 +7,7 @@
 namespace kvarnel {
 
 inline constexpr const char* kDiffUsage =
-    "Usage: kvarnel-diff [-v] LEFT RIGHT\n"
+    "Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"
     "  or:  kvarnel-diff --example DIR\n";
 
 std::string DiffHelpText();

@@ -16,9 +16,10 @@
 
 namespace {
 
-// The window always hands absolute paths; an empty one stays empty (nothing chosen).
+// The window always hands absolute paths; an empty one stays empty (nothing chosen), and a
+// server's connection string goes to the client library as written.
 std::string Absolute(const std::string& path) {
-    if (path.empty()) return path;
+    if (path.empty() || kvarnel::IsServerDatabase(path)) return path;
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(path, ec);
     return ec ? path : absolute.string();
@@ -43,11 +44,19 @@ int main(int argc, char* argv[]) {
         return kvarnel::RunExampleCommand(std::string(args[1]), std::cout, std::cerr);
     }
     kvarnel::DiffOptions options;
-    if (!args.empty() && (args[0] == "-v" || args[0] == "--verbose")) {
-        options.verbose = true;
-        args.erase(args.begin());
+    bool badOption = false;
+    for (; !args.empty(); args.erase(args.begin())) {
+        if (args[0] == "-v" || args[0] == "--verbose") {
+            options.verbose = true;
+        } else if (args[0] == "--format=text" || args[0] == "--format=json") {
+            options.format = args[0] == "--format=json" ? kvarnel::DiffFormat::Json
+                                                        : kvarnel::DiffFormat::Text;
+        } else {
+            badOption = args[0].starts_with("--format");
+            break;
+        }
     }
-    if (args.size() != 2) {
+    if (badOption || args.size() != 2) {
         std::cerr << kvarnel::kDiffUsage << "Try 'kvarnel-diff --help' for more information.\n";
         return kvarnel::kTrouble;
     }

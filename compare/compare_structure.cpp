@@ -4,6 +4,7 @@
 #include "db/errors.h"
 
 #include <exception>
+#include <string_view>
 
 namespace kvarnel {
 
@@ -86,8 +87,16 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
 }  // namespace
 
 std::string FileNameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string_view name = path;
+    // A server's connection string: host:/path, host/port:/path, host:alias, [IPv6]:/path. The
+    // database part starts after the host's ':'; a path that starts with "/" has no host.
+    if (!name.empty() && name.front() != '/') {
+        const auto hostEnd = name.front() == '[' ? name.find(']') : 0;
+        const auto colon = name.find(':', hostEnd == std::string_view::npos ? 0 : hostEnd);
+        if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    }
+    const auto slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
 void CompareStructure(ComparisonComponents& c, const std::string& pathA, const std::string& pathB,

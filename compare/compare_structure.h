@@ -32,7 +32,9 @@ void CompareStructure(ComparisonComponents& c, const std::string& pathA, const s
 // into the right pane. A failure of pass 1 ends the command; it is the caller's to show.
 void CompareCommand(ComparisonComponents& c);
 
-// The file name of a path: the text after its last "/", the whole path if it holds none.
+// The file name of a path: the text after its last "/", the whole path if it holds none. For a
+// server's connection string (it does not start with "/" and holds a ':' after its host) the same
+// of the part after the host's ':', so "host:alias" gives the alias.
 std::string FileNameOf(const std::string& path);
 
 }  // namespace kvarnel

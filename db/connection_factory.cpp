@@ -14,6 +14,10 @@ void CheckDatabasePath(const std::string& path) {
     }
 }
 
+bool IsServerDatabase(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find(':') != std::string::npos;
+}
+
 std::unique_ptr<DatabaseConnection> CreateDatabaseConnection(const std::string& componentName) {
     return std::make_unique<ib::IBDatabase>(componentName);
 }

@@ -22,6 +22,11 @@ std::string ClientLibraryLoadFailure();
 // drops blanks at both ends of a path, and so would open another file than the one named.
 void CheckDatabasePath(const std::string& path);
 
+// True for a database on a Firebird server in the client library's connection-string forms:
+// host:/path, host/port:/path, host:alias. Told by a ':' in a name that does not start with "/";
+// the client library reads the text before such a ':' as a host anyway.
+bool IsServerDatabase(const std::string& name);
+
 // A new, disconnected connection named componentName ("IBDatabase1", "IBDatabase2").
 std::unique_ptr<DatabaseConnection> CreateDatabaseConnection(const std::string& componentName);
 

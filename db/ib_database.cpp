@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kUserName = "KORVENT";
 constexpr std::size_t kPasswordLength = 4;
 constexpr short kDatabaseInfoBufferSize = 512;
+constexpr std::size_t kUserAndPasswordLength = 16;
+// How long a connect to a server may wait for the host before it fails.
+constexpr int kServerConnectTimeoutSeconds = 10;
 
 // Keeps a name list in update mode for as long as it is being filled, whatever happens.
 class UpdateScope {
@@ -66,7 +69,7 @@ void IBDatabase::SetDatabaseName(const std::string& path) {
 
 std::span<const char> IBDatabase::ParameterBlock() const noexcept {
     if (!parameterBlockBuilt_) return {};
-    return {parameterBlock_.data(), parameterBlock_.size()};
+    return {parameterBlock_.data(), parameterBlockLength_};
 }
 
 // Block version, then each item as code, length and bytes: the user name KORVENT and the four
@@ -96,7 +99,23 @@ void IBDatabase::BuildParameterBlock() {
     parameterBlock_[at++] = isc_dpb_password;
     parameterBlock_[at++] = static_cast<char>(kPasswordLength);
     for (std::size_t i = 0; i < kPasswordLength; ++i) parameterBlock_[at++] = password[i];
+    parameterBlockLength_ = at;
     parameterBlockBuilt_ = true;
+}
+
+// A local file is opened in-process and needs no timeout: its block stays the user and password.
+// A server's gets the connect timeout after them, as a 4-byte little-endian number of seconds.
+void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
+    std::size_t at = kUserAndPasswordLength;
+    if (IsServerDatabase(databaseName)) {
+        parameterBlock_[at++] = isc_dpb_connect_timeout;
+        parameterBlock_[at++] = 4;
+        for (int shift = 0; shift < 32; shift += 8) {
+            parameterBlock_[at++] =
+                static_cast<char>((kServerConnectTimeoutSeconds >> shift) & 0xff);
+        }
+    }
+    parameterBlockLength_ = at;
 }
 
 void IBDatabase::Connect() {
@@ -104,12 +123,13 @@ void IBDatabase::Connect() {
     if (databaseName_.empty()) throw EIBClientError("Database name is missing");
     CheckDatabasePath(databaseName_);
     if (!parameterBlockBuilt_) BuildParameterBlock();
+    FitParameterBlockTo(databaseName_);
 
     const auto pathLength = static_cast<short>(
         std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
     StatusVector status;
     if (Client().isc_attach_database(status.get(), pathLength, databaseName_.data(),
-                                     handle_.Address(), static_cast<short>(parameterBlock_.size()),
+                                     handle_.Address(), static_cast<short>(parameterBlockLength_),
                                      parameterBlock_.data()) != 0) {
         handle_.Reset();
         RaiseDatabaseError(status.get());

@@ -55,7 +55,8 @@ public:
     int SQLDialect() const noexcept { return sqlDialect_; }
     // The attached database's own dialect, 1 when not connected.
     int DBSQLDialect() const noexcept { return dbSqlDialect_; }
-    // The database parameter block, empty until a connect has built it.
+    // The database parameter block, empty until a connect has built it: the user name and the
+    // password, and for a server's connection string (IsServerDatabase) a connect timeout.
     std::span<const char> ParameterBlock() const noexcept;
 
     const DatabaseHandle& Handle() const noexcept { return handle_; }
@@ -65,6 +66,7 @@ public:
 
 private:
     void BuildParameterBlock();
+    void FitParameterBlockTo(const std::string& databaseName);
     void ReadDialect();
     // Runs one catalogue query in the internal transaction, with parameter as the value of its
     // one parameter when given, and fills target with the values of column (the only one when
@@ -77,7 +79,10 @@ private:
     DatabaseHandle handle_;
     int sqlDialect_ = kDefaultSQLDialect;
     int dbSqlDialect_ = 1;
-    std::array<char, 16> parameterBlock_{};
+    // The user and password items (16 bytes); a server's connection string adds the connect
+    // timeout item (6 bytes) for its connects.
+    std::array<char, 22> parameterBlock_{};
+    std::size_t parameterBlockLength_ = 0;
     bool parameterBlockBuilt_ = false;
     IBTransaction internal_;
     IBTransaction default_;

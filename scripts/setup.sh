@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
-    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     googletest libgtest-dev libbenchmark-dev
     util-linux hyperfine time
     dpkg-dev help2man librsvg2-bin lintian desktop-file-utils man-db groff-base bsdextrautils

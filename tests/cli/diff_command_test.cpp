@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <sstream>
 
 namespace kvarnel::testing {
@@ -106,6 +110,99 @@ TEST(DiffCommand, FailureOfTheSecondConnectionGetsTheFullStopRule) {
     EXPECT_EQ(RunDiffCommand(db1, db2, "/d/A.GDB", "/d/B.GDB", out, err), kTrouble);
     EXPECT_EQ(err.str(), "Kvarnel: ignored.\n");
     EXPECT_EQ(out.str(), std::string(report::kSeparator) + "\n" + report::kFooter + "\n\n");
+}
+
+// The JSON report of a run, parsed; a document that does not parse fails the test.
+QJsonObject RunJson(DatabaseConnection& db1, DatabaseConnection& db2, const std::string& left,
+                    const std::string& right, int status, const std::string& err = "") {
+    std::ostringstream out, errText;
+    DiffOptions options;
+    options.format = DiffFormat::Json;
+    EXPECT_EQ(RunDiffCommand(db1, db2, left, right, out, errText, options), status);
+    EXPECT_EQ(errText.str(), err);
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << out.str();
+    EXPECT_TRUE(document.isObject()) << out.str();
+    return document.object();
+}
+
+std::string Str(const QJsonValue& value) {
+    EXPECT_TRUE(value.isString());
+    return value.toString().toStdString();
+}
+
+// Names and messages of any bytes come back exactly: quotes, backslashes, control characters,
+// accented letters; the line is the pane's.
+TEST(DiffCommandJson, NamesOfAnyCharactersRoundTrip) {
+    const std::string table = "a \"q\" \\ b\tc \x01 \u00e9\u0151 /";
+    const std::string field = "f\"\\\n\u00c1";
+    const std::string left = "/d/\"A\"\t\\\u00e1.GDB";
+    MemoryFiles files{{left, {{table, {{"ID", ftInteger}}}}},
+                      {"/d/B.GDB", {{table, {{"ID", ftInteger}, {field, ftString, 5}}}}}};
+    MemoryConnection db1("IBDatabase1", files), db2("IBDatabase2", files);
+    const QJsonObject json = RunJson(db1, db2, left, "/d/B.GDB", 1);
+    EXPECT_EQ(Str(json["left"]["path"]), left);
+    EXPECT_EQ(Str(json["left"]["fileName"]), "\"A\"\t\\\u00e1.GDB");
+    const QJsonArray passes = json["passes"].toArray();
+    ASSERT_EQ(passes.size(), 2);
+    const QJsonArray findings = passes[0]["findings"].toArray();
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_EQ(Str(findings[0]["kind"]), "missing-field");
+    EXPECT_EQ(Str(findings[0]["table"]), table);
+    EXPECT_EQ(Str(findings[0]["field"]), field);
+    EXPECT_EQ(Str(findings[0]["line"]), report::MissingField(field, table));
+    EXPECT_TRUE(passes[1]["findings"].toArray().isEmpty());
+}
+
+TEST(DiffCommandJson, FailureOfTheSecondPassIsTheDocumentsFailure) {
+    MemoryFiles files{{"/d/A.GDB", kShop}, {"/d/B.GDB", kShopWide}};
+    MemoryConnection db1("IBDatabase1", files), db2("IBDatabase2", files);
+    // In the second pass IBDatabase2 is database A, the left file.
+    db2.FailOn(Op::Connect, "host \"x\"\r\ngone", "/d/A.GDB");
+    const QJsonObject json =
+        RunJson(db1, db2, "/d/A.GDB", "/d/B.GDB", kTrouble, "Kvarnel: host \"x\"\r\ngone.\n");
+    const QJsonArray passes = json["passes"].toArray();
+    ASSERT_EQ(passes.size(), 2);
+    EXPECT_EQ(Str(passes[0]["side"]), "left");
+    EXPECT_EQ(passes[0]["findings"].toArray().size(), 1);
+    EXPECT_EQ(Str(passes[0]["findings"][0]["kind"]), "length-differs");
+    EXPECT_EQ(Str(passes[1]["side"]), "right");
+    EXPECT_TRUE(passes[1]["findings"].toArray().isEmpty());
+    EXPECT_EQ(Str(json["failure"]["side"]), "right");
+    EXPECT_EQ(Str(json["failure"]["message"]), "host \"x\"\r\ngone.");
+    EXPECT_TRUE(json["warnings"].toArray().isEmpty());
+}
+
+TEST(DiffCommandJson, FailureOfTheFirstPassLeavesTheSecondOut) {
+    MemoryFiles files{{"/d/B.GDB", kShop}};
+    MemoryConnection db1("IBDatabase1", files), db2("IBDatabase2", files);
+    const QJsonObject json = RunJson(
+        db1, db2, "/d/A.GDB", "/d/B.GDB", kTrouble,
+        "Kvarnel: I/O error during \"open\" operation for file \"/d/A.GDB\"\n");
+    const QJsonArray passes = json["passes"].toArray();
+    ASSERT_EQ(passes.size(), 1);
+    EXPECT_EQ(Str(passes[0]["side"]), "left");
+    EXPECT_EQ(Str(json["failure"]["side"]), "left");
+    EXPECT_EQ(Str(json["failure"]["message"]),
+              "I/O error during \"open\" operation for file \"/d/A.GDB\"");
+}
+
+TEST(DiffCommandJson, WarningsOfBothPassesAndNoFailure) {
+    MemoryFiles files;
+    MemoryConnection db1("IBDatabase1", files), db2("IBDatabase2", files);
+    const QJsonObject json =
+        RunJson(db1, db2, "/x/A.GDB", "/y/A.GDB", kTrouble,
+                "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet "
+                "ugyanaz!!!\n");
+    EXPECT_TRUE(json["failure"].isNull());
+    const QJsonArray warnings = json["warnings"].toArray();
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(Str(warnings[0]["side"]), "left");
+    EXPECT_EQ(Str(warnings[1]["side"]), "right");
+    for (const auto& w : warnings) EXPECT_EQ(Str(w.toObject()["message"]), report::kSameDatabase);
+    EXPECT_EQ(json["passes"].toArray().size(), 2);
+    EXPECT_EQ(Str(json["right"]["fileName"]), "A.GDB");
 }
 
 }  // namespace

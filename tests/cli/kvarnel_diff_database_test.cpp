@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -304,6 +307,127 @@ TEST_F(KvarnelDiffDatabases, VerboseTellsWhyATableWasUnreadable) {
                             {report::TableUnreadable("PAYROLL")}));
     const std::string reason = "Kvarnel: PAYROLL: no permission for SELECT access to TABLE PAYROLL\n";
     EXPECT_EQ(r.err, reason + reason);
+}
+
+// A parsed --format=json document; one that does not parse fails the test.
+QJsonObject Json(const DiffRun& r) {
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    return document.object();
+}
+
+std::string Str(const QJsonValue& value) {
+    EXPECT_TRUE(value.isString()) << value.type();
+    return value.toString().toStdString();
+}
+
+// Every kind of finding from real files, and a table named with quotes, a backslash, a tab and
+// accented letters, as the engine's catalogue gives them back.
+TEST_F(KvarnelDiffDatabases, JsonHoldsEachFindingOfBothPassesAsData) {
+    const std::string odd = "a \"q\" \\ b\tc \u00e1rv\u00edz";
+    const std::string oddQuoted = "\"a \"\"q\"\" \\ b\tc \u00e1rv\u00edz\"";
+    fixture::CreateDatabase(
+        Path("J1.GDB"), 3,
+        {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), PRICE INTEGER)",
+         "CREATE TABLE ONLY_OLD (A INTEGER)", "CREATE TABLE PAYROLL (ID INTEGER)",
+         "CREATE TABLE " + oddQuoted + " (ID INTEGER)", "GRANT SELECT ON ITEMS TO KORVENT",
+         "GRANT SELECT ON " + oddQuoted + " TO KORVENT"});
+    fixture::CreateDatabase(
+        Path("J2.GDB"), 3,
+        {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(40), PRICE NUMERIC(9,2), CODE CHAR(5))",
+         "CREATE TABLE CUSTOMERS (ID INTEGER)", "CREATE TABLE PAYROLL (ID INTEGER)",
+         "CREATE TABLE " + oddQuoted + " (ID INTEGER, \"\u00e9\\\"\"\" INTEGER)",
+         "GRANT SELECT ON ITEMS TO KORVENT", "GRANT SELECT ON " + oddQuoted + " TO KORVENT"});
+    const DiffRun r = Diff({"--format=json", "J1.GDB", Path("J2.GDB").c_str()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    const QJsonObject json = Json(r);
+    EXPECT_EQ(Str(json["left"]["path"]), Path("J1.GDB"));
+    EXPECT_EQ(Str(json["left"]["fileName"]), "J1.GDB");
+    EXPECT_EQ(Str(json["right"]["path"]), Path("J2.GDB"));
+    EXPECT_EQ(Str(json["right"]["fileName"]), "J2.GDB");
+    EXPECT_TRUE(json["failure"].isNull());
+    EXPECT_TRUE(json["warnings"].isArray() && json["warnings"].toArray().isEmpty());
+
+    struct Expected {
+        const char* kind;
+        std::string table, field, line;
+    };
+    const std::string u = report::TableUnreadable("PAYROLL");
+    const std::vector<std::vector<Expected>> expected = {
+        {{"missing-field", odd, "\u00e9\\\"", report::MissingField("\u00e9\\\"", odd)},
+         {"missing-table", "CUSTOMERS", "", "CUSTOMERS tábla hiányzik a J1.GDB adatbázisból."},
+         {"missing-field", "ITEMS", "CODE", report::MissingField("CODE", "ITEMS")},
+         {"length-differs", "ITEMS", "NAME", report::LengthDiffers("NAME", "ITEMS")},
+         {"type-differs", "ITEMS", "PRICE", report::TypeDiffers("PRICE", "ITEMS")},
+         {"table-unreadable", "PAYROLL", "", u}},
+        {{"length-differs", "ITEMS", "NAME", report::LengthDiffers("NAME", "ITEMS")},
+         {"type-differs", "ITEMS", "PRICE", report::TypeDiffers("PRICE", "ITEMS")},
+         {"missing-table", "ONLY_OLD", "", "ONLY_OLD tábla hiányzik a J2.GDB adatbázisból."},
+         {"table-unreadable", "PAYROLL", "", u}}};
+    const QJsonArray passes = json["passes"].toArray();
+    ASSERT_EQ(passes.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(Str(passes[p]["side"]), p == 0 ? "left" : "right");
+        const QJsonArray findings = passes[p]["findings"].toArray();
+        ASSERT_EQ(findings.size(), static_cast<qsizetype>(expected[p].size())) << r.out;
+        for (int i = 0; i < findings.size(); ++i) {
+            const auto& e = expected[p][i];
+            const QJsonObject f = findings[i].toObject();
+            SCOPED_TRACE(e.line);
+            EXPECT_EQ(Str(f["kind"]), e.kind);
+            EXPECT_EQ(Str(f["table"]), e.table);
+            EXPECT_EQ(f.contains("field"), !e.field.empty());
+            if (!e.field.empty()) EXPECT_EQ(Str(f["field"]), e.field);
+            EXPECT_EQ(Str(f["line"]), e.line);
+            EXPECT_EQ(f.contains("reason"), e.kind == std::string("table-unreadable"));
+            if (f.contains("reason")) {
+                EXPECT_TRUE(Str(f["reason"]).starts_with(
+                    "no permission for SELECT access to TABLE PAYROLL"))
+                    << Str(f["reason"]);
+            }
+        }
+    }
+    // The same run as text: every line above is a line of the panes.
+    const DiffRun text = Diff({"J1.GDB", Path("J2.GDB").c_str()});
+    EXPECT_EQ(text.status, 1);
+    for (const auto& pass : expected) {
+        for (const auto& e : pass) EXPECT_NE(text.out.find(e.line + "\n"), std::string::npos);
+    }
+}
+
+TEST_F(KvarnelDiffDatabases, JsonOfAFailureInTheFirstPass) {
+    fixture::WriteNotADatabase(Path("NOTES.GDB"));
+    fixture::CreateDatabase(Path("REAL.GDB"), 3);
+    const DiffRun r = Diff({"-v", "--format=json", "NOTES.GDB", "REAL.GDB"});
+    EXPECT_EQ(r.status, 2);
+    const std::string message = "file " + Path("NOTES.GDB") + " is not a valid database.";
+    EXPECT_EQ(r.err, "Kvarnel: " + message + "\n");
+    const QJsonObject json = Json(r);
+    EXPECT_EQ(Str(json["failure"]["side"]), "left");
+    EXPECT_EQ(Str(json["failure"]["message"]), message);
+    const QJsonArray passes = json["passes"].toArray();
+    ASSERT_EQ(passes.size(), 1);
+    EXPECT_TRUE(passes[0]["findings"].toArray().isEmpty());
+    EXPECT_EQ(Str(json["left"]["fileName"]), "NOTES.GDB");
+}
+
+TEST_F(KvarnelDiffDatabases, OptionsInAnyOrderAndAnUnknownFormatIsRefused) {
+    fixture::CreateDatabase(Path("O1.GDB"), 3);
+    fixture::CreateDatabase(Path("O2.GDB"), 3);
+    const DiffRun text = Diff({"--format=json", "--format=text", "-v", "O1.GDB", "O2.GDB"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, Report("O1.GDB", "O2.GDB", {}, {}));
+    const DiffRun json = Diff({"-v", "--format=json", "O1.GDB", "O2.GDB"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(Json(json)["passes"].toArray().size(), 2);
+    for (const char* bad : {"--format=xml", "--format", "--format=JSON"}) {
+        const DiffRun r = Diff({bad, "O1.GDB", "O2.GDB"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff")) << r.err;
+    }
 }
 
 // An interrupted comparison prints no finding at all: the engine would otherwise shut the

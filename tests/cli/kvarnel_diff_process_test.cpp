@@ -27,8 +27,9 @@ ProgramRun KvarnelDiff(const QStringList& args, const QProcessEnvironment& env =
 TEST(KvarnelDiffProgram, HelpNamesSettingsAndExitCodes) {
     const ProgramRun r = KvarnelDiff({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* part : {"Usage: kvarnel-diff [-v] LEFT RIGHT", "KVARNEL_PASSWORD",
-                             "KVARNEL_CLIENT_LIBRARY", "0  ", "1  ", "2  "}) {
+    for (const char* part : {"Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT",
+                             "KVARNEL_PASSWORD", "KVARNEL_CLIENT_LIBRARY", "0  ", "1  ", "2  ",
+                             "--format=json", "host/port:/path/file.fdb", "host:alias"}) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(r.err, "");
@@ -37,7 +38,7 @@ TEST(KvarnelDiffProgram, HelpNamesSettingsAndExitCodes) {
 TEST(KvarnelDiffProgram, HelpTellsTheExampleLockDirectoryFilesAndLimits) {
     const ProgramRun r = KvarnelDiff({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.starts_with("Usage: kvarnel-diff [-v] LEFT RIGHT\n"
+    EXPECT_TRUE(r.out.starts_with("Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"
                                   "  or:  kvarnel-diff --example DIR\n"))
         << r.out;
     for (const char* part : {"FIREBIRD_LOCK", "$XDG_RUNTIME_DIR/firebird", "/tmp/firebird-UID",
@@ -56,11 +57,14 @@ TEST(KvarnelDiffProgram, VersionIsPrinted) {
 TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
     for (const QStringList& args :
          {QStringList{}, QStringList{"a.gdb"}, QStringList{"a.gdb", "b.gdb", "c.gdb"},
-          QStringList{"-v"}, QStringList{"-v", "a.gdb"}, QStringList{"a.gdb", "-v", "b.gdb"}}) {
+          QStringList{"-v"}, QStringList{"-v", "a.gdb"}, QStringList{"a.gdb", "-v", "b.gdb"},
+          QStringList{"--format=json", "a.gdb"}, QStringList{"a.gdb", "--format=json", "b.gdb"},
+          QStringList{"--format=csv", "a.gdb", "b.gdb"}}) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff [-v] LEFT RIGHT\n")) << r.err;
+        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"))
+            << r.err;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QLocale>
 
 namespace kvarnel::testing {
@@ -284,11 +286,31 @@ TEST(Validation, FileNamesDifferingOnlyInCaseAreDifferentFiles) {
 }
 
 TEST(Validation, FileNameIsTheTextAfterTheLastSlash) {
-    EXPECT_EQ(FileNameOf("/data/projects/SHOP.GDB"), "SHOP.GDB");
-    EXPECT_EQ(FileNameOf("/B.GDB"), "B.GDB");
-    EXPECT_EQ(FileNameOf("C:SHOP.GDB"), "C:SHOP.GDB");
-    EXPECT_EQ(FileNameOf("SHOP.GDB"), "SHOP.GDB");
-    EXPECT_EQ(FileNameOf("/data/"), "");
+    const std::pair<const char*, const char*> cases[] = {
+        // Local paths: the text after the last "/", a ':' in them or not.
+        {"/data/projects/SHOP.GDB", "SHOP.GDB"},
+        {"/B.GDB", "B.GDB"},
+        {"SHOP.GDB", "SHOP.GDB"},
+        {"/data/", ""},
+        {"/data/a:b.GDB", "a:b.GDB"},
+        {"/data/dir:x/A.GDB", "A.GDB"},
+        {"/srv:/x.fdb", "x.fdb"},
+        {"/", ""},
+        // A server's connection string: the same of the part after the host's ':'.
+        {"dbhost:/srv/shop.fdb", "shop.fdb"},
+        {"dbhost/3051:/srv/shop.fdb", "shop.fdb"},
+        {"127.0.0.1/3051:/srv/db/shop.fdb", "shop.fdb"},
+        {"dbhost:shop", "shop"},
+        {"dbhost/3051:shop", "shop"},
+        {"C:SHOP.GDB", "SHOP.GDB"},
+        {"dbhost:C:/db/SHOP.GDB", "SHOP.GDB"},
+        {"dbhost:/srv/a:b.fdb", "a:b.fdb"},
+        {"[::1]:/srv/shop.fdb", "shop.fdb"},
+        {"[::1]/3051:shop", "shop"},
+        {"inet://dbhost/srv/shop.fdb", "shop.fdb"},
+        {"dbhost:", ""},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(FileNameOf(path), name) << path;
 }
 
 // A failure that leaves the pass: where it happens and what the pane and the window look like.

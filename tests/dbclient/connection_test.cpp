@@ -33,6 +33,27 @@ TEST_F(ConnectionTest, ParameterBlockIsBuiltAtFirstConnectAsSixteenBytes) {
     EXPECT_EQ(std::vector<char>(block.begin(), block.end()), expected);
 }
 
+// A server's connection string adds the connect timeout (item 57, 10 seconds, little-endian)
+// for its connects only; a local file's block is the sixteen bytes again. Port 1 refuses at once.
+TEST_F(ConnectionTest, ServerConnectionStringAddsTheConnectTimeoutForItsConnectsOnly) {
+    const std::string path = Database("a.gdb", 3);
+    const std::vector<char> local = {1,   28,  7,  'K', 'O', 'R', 'V', 'E',
+                                     'N', 'T', 29, 4,   '4', '7', '1', '1'};
+    std::vector<char> server = local;
+    server.insert(server.end(), {57, 4, 10, 0, 0, 0});
+    IBDatabase db("IBDatabase1");
+    for (const std::string& name : {"127.0.0.1/1:" + path, std::string("127.0.0.1/1:shop")}) {
+        db.SetDatabaseName(name);
+        EXPECT_THROW(db.Connect(), EDatabaseError) << name;
+        const auto block = db.ParameterBlock();
+        EXPECT_EQ(std::vector<char>(block.begin(), block.end()), server) << name;
+    }
+    db.SetDatabaseName(path);
+    db.Connect();
+    const auto block = db.ParameterBlock();
+    EXPECT_EQ(std::vector<char>(block.begin(), block.end()), local);
+}
+
 TEST_F(ConnectionTest, ParameterBlockIsKeptForLaterConnects) {
     const std::string path = Database("a.gdb", 3);
     IBDatabase db("IBDatabase1");
