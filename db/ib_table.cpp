@@ -122,8 +122,7 @@ void IBTable::Close() {
     if (!active_) return;
     active_ = false;
     fields_.clear();
-    rowCache_.clear();
-    rowCache_.shrink_to_fit();
+    ReleaseRowCache();
     if (select_) select_->Close();
 }
 
@@ -164,14 +163,17 @@ void IBTable::Open() {
         for (int i = 0; i < select_->Output().Count(); ++i) {
             rowSize += static_cast<unsigned short>(select_->Output().Var(i).sqllen) + 4;
         }
-        rowCache_.assign(kBufferChunks, std::vector<char>(rowSize));
+        // One block for all the rows, left as it comes: only the first row is ever fetched, and
+        // pages never written cost no memory.
+        rowCache_.reset(new char[kBufferChunks * rowSize]);
+        rowCacheRows_ = kBufferChunks;
         // The first row only: the description is what matters, not the data.
         select_->Fetch();
         active_ = true;
     } catch (...) {
         CloseCursor();
         fields_.clear();
-        rowCache_.clear();
+        ReleaseRowCache();
         throw;
     }
 }
@@ -186,7 +188,7 @@ const Field* IBTable::FindField(const std::string& fieldName) const {
 void IBTable::BeforeTransactionEnd() noexcept {
     active_ = false;
     fields_.clear();
-    rowCache_.clear();
+    ReleaseRowCache();
     CloseCursor();
     ReleaseStatements();
 }
@@ -334,6 +336,11 @@ void IBTable::PrepareRowStatements() {
     PrepareRowStatement(
         update_, "update " + table + " set " + Join(assignments, ", ") + " where RDB$DB_KEY = ?",
         true);
+}
+
+void IBTable::ReleaseRowCache() noexcept {
+    rowCache_.reset();
+    rowCacheRows_ = 0;
 }
 
 void IBTable::CloseCursor() noexcept {

@@ -96,7 +96,7 @@ public:
     bool InsertPrepared() const noexcept;
     bool UpdatePrepared() const noexcept;
     bool Updatable() const noexcept { return updatable_; }
-    std::size_t RowCacheRows() const noexcept { return rowCache_.size(); }
+    std::size_t RowCacheRows() const noexcept { return rowCacheRows_; }
 
 private:
     struct FieldDef {
@@ -116,6 +116,7 @@ private:
     void PrepareRowStatement(std::unique_ptr<IBStatement>& statement, const std::string& text,
                              bool modifies);
     bool ReadUpdatable();
+    void ReleaseRowCache() noexcept;
     void CloseCursor() noexcept;
     void ReleaseStatements() noexcept;
     std::string CatalogueName() const;
@@ -133,7 +134,8 @@ private:
     std::vector<std::unique_ptr<IBField>> fields_;
     std::string selectText_;
     std::unique_ptr<IBStatement> select_, refresh_, delete_, insert_, update_;
-    std::vector<std::vector<char>> rowCache_;
+    std::unique_ptr<char[]> rowCache_;  // room for rowCacheRows_ rows of the select
+    std::size_t rowCacheRows_ = 0;
     // Table name as the catalogue holds it -> column name -> computed.
     std::map<std::string, std::map<std::string, bool>> computedColumns_;
 };
