@@ -161,6 +161,7 @@ void IBDatabase::Disconnect() {
     StatusVector status;
     Check(Client().isc_detach_database(status.get(), handle_.Address()), status);
     handle_.Reset();
+    table_.ForgetCatalogueReads();
     dbSqlDialect_ = 1;
 }
 

@@ -99,6 +99,12 @@ public:
     // Drops the handle if one is held (option 2), ignoring the error 335544485.
     void Drop();
 
+    // The attachment ended, and the engine freed the handle with it: let go of it without a call.
+    void Forget() noexcept {
+        handle_.Reset();
+        cursorOpen_ = false;
+    }
+
     bool Allocated() const noexcept { return static_cast<bool>(handle_); }
     bool CursorOpen() const noexcept { return cursorOpen_; }
     int Dialect() const noexcept { return dialect_; }

@@ -18,6 +18,7 @@ constexpr const char* kDbKeyAlias = "IBX_INTERNAL_DBKEY";
 // XSQLVAR names hold at most this many bytes; longer ones arrive cut.
 constexpr std::size_t kDescribedNameLimit = sizeof(XSQLVAR::aliasname) - 1;
 
+// The catalogue reads of an open, in the order of IBTable::CatalogueRead.
 constexpr const char* kColumnsQuery =
     "select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
     "R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME where R.RDB$RELATION_NAME = ? "
@@ -32,41 +33,8 @@ constexpr const char* kComputedColumnsQuery =
     "F.RDB$COMPUTED_BLR is not null";
 constexpr const char* kRelationQuery =
     "select RDB$SYSTEM_FLAG, RDB$DBKEY_LENGTH from RDB$RELATIONS where RDB$RELATION_NAME = ?";
-
-// Runs one catalogue read with the table's name as its only parameter, in the connection's
-// internal transaction: started before and committed after it, also when it failed. A failure
-// of an ending step replaces the one under way.
-void ReadCatalogue(IBDatabase& database, const char* query, const std::string& tableName,
-                   const std::function<void(const SqlDescriptor&)>& onRow) {
-    IBTransaction& internal = database.InternalTransaction();
-    internal.StartTransaction();
-    std::exception_ptr failure;
-    {
-        IBStatement statement(database.Handle(), internal, database.SQLDialect());
-        try {
-            statement.Prepare(query);
-            statement.DescribeInput();
-            statement.Input().SetText(0, tableName);
-            statement.Describe();
-            statement.Execute();
-            while (statement.Fetch()) onRow(statement.Output());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            statement.Close();
-            statement.Drop();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    try {
-        internal.Commit();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(failure);
-}
+constexpr const char* kCatalogueQueries[] = {kColumnsQuery, kIndexSegmentsQuery,
+                                             kComputedColumnsQuery, kRelationQuery};
 
 bool IsUnquotedNameCharacter(char c) noexcept {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -185,6 +153,51 @@ const Field* IBTable::FindField(const std::string& fieldName) const {
     return nullptr;
 }
 
+// Runs one catalogue read with the table's name as its only parameter, in the connection's
+// internal transaction: started before and committed after it, also when it failed. A failure
+// of an ending step replaces the one under way. Each read's statement is prepared once per
+// attachment and executed anew for every table, with the name as its parameter value.
+void IBTable::ReadCatalogue(CatalogueRead read, const std::string& tableName,
+                            const std::function<void(const SqlDescriptor&)>& onRow) {
+    IBTransaction& internal = database_.InternalTransaction();
+    internal.StartTransaction();
+    std::exception_ptr failure;
+    auto& statement = catalogueReads_[static_cast<std::size_t>(read)];
+    try {
+        if (!statement || !statement->Allocated()) {
+            statement = std::make_unique<IBStatement>(database_.Handle(), internal,
+                                                      database_.SQLDialect());
+            statement->Prepare(kCatalogueQueries[static_cast<std::size_t>(read)]);
+            statement->ReadStatementType();
+            statement->DescribeInput();
+            statement->Describe();
+        }
+        statement->Input().SetText(0, tableName);
+        statement->Execute();
+        while (statement->Fetch()) onRow(statement->Output());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (statement) statement->Close();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        internal.Commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void IBTable::ForgetCatalogueReads() noexcept {
+    for (auto& statement : catalogueReads_) {
+        if (statement) statement->Forget();
+        statement.reset();
+    }
+}
+
 void IBTable::BeforeTransactionEnd() noexcept {
     active_ = false;
     fields_.clear();
@@ -219,7 +232,7 @@ std::string IBTable::StatementName(const std::string& name) const {
 }
 
 void IBTable::ReadColumns(std::vector<std::string>& names) {
-    ReadCatalogue(database_, kColumnsQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::Columns, CatalogueName(), [&](const SqlDescriptor& row) {
         std::string name(TrimTrailing(row.Text(0)));
         for (const auto& earlier : names) {
             if (NameList::SameIgnoringCase(earlier, name)) {
@@ -231,7 +244,7 @@ void IBTable::ReadColumns(std::vector<std::string>& names) {
 }
 
 void IBTable::ReadPrimaryKey() {
-    ReadCatalogue(database_, kIndexSegmentsQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::IndexSegments, CatalogueName(), [&](const SqlDescriptor& row) {
         if (std::string(TrimTrailing(row.Text(0))).starts_with("RDB$PRIMARY")) {
             primaryKey_.emplace_back(TrimTrailing(row.Text(1)));
         }
@@ -257,7 +270,7 @@ void IBTable::ReadComputedColumns() {
     const std::string key = CatalogueName();
     if (computedColumns_.contains(key)) return;
     std::map<std::string, bool> computed;
-    ReadCatalogue(database_, kComputedColumnsQuery, key, [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::ComputedColumns, key, [&](const SqlDescriptor& row) {
         computed[std::string(TrimTrailing(row.Text(0)))] = true;
     });
     computedColumns_[key] = std::move(computed);
@@ -291,7 +304,7 @@ void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
 
 bool IBTable::ReadUpdatable() {
     bool updatable = false;
-    ReadCatalogue(database_, kRelationQuery, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::Relation, CatalogueName(), [&](const SqlDescriptor& row) {
         updatable = !row.IsNull(0) && row.Integer(0) == 0 && row.Integer(1) == 8;
     });
     return updatable;

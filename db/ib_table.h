@@ -11,6 +11,8 @@
 #include "db/column_class.h"
 #include "db/database_connection.h"
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@ namespace kvarnel::ib {
 class IBDatabase;
 class IBStatement;
 class IBTransaction;
+class SqlDescriptor;
 
 // A field of an open table.
 class IBField final : public Field {
@@ -82,6 +85,8 @@ public:
     void BeforeTransactionEnd() noexcept;
     // The connection's database path changed: what was read about computed columns is stale.
     void ClearColumnCache() noexcept { computedColumns_.clear(); }
+    // The connection detached its file: the statements of the catalogue reads went with it.
+    void ForgetCatalogueReads() noexcept;
     // The connection attached a file: what earlier files' tables taught the reader about row
     // statements does not hold for this one.
     void ForgetRefusals() noexcept { modificationsRefused_ = false; }
@@ -107,6 +112,9 @@ private:
         bool fixedLength;
     };
 
+    enum class CatalogueRead { Columns, IndexSegments, ComputedColumns, Relation, Count };
+    void ReadCatalogue(CatalogueRead read, const std::string& tableName,
+                       const std::function<void(const SqlDescriptor&)>& onRow);
     void ReadColumns(std::vector<std::string>& names);
     void ReadPrimaryKey();
     void PrepareSelect();
@@ -134,6 +142,8 @@ private:
     std::vector<std::unique_ptr<IBField>> fields_;
     std::string selectText_;
     std::unique_ptr<IBStatement> select_, refresh_, delete_, insert_, update_;
+    std::array<std::unique_ptr<IBStatement>, static_cast<std::size_t>(CatalogueRead::Count)>
+        catalogueReads_;
     std::unique_ptr<char[]> rowCache_;  // room for rowCacheRows_ rows of the select
     std::size_t rowCacheRows_ = 0;
     // Table name as the catalogue holds it -> column name -> computed.
