@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The comparison benchmark: for N = 50, 500 and 2000 tables, the median of 5 runs of wall time and
-# of peak resident memory, side by side, of
+# of peak resident memory (hyperfine and GNU time), side by side, of
 #   (a) kvarnel-diff on a pair of generated databases (build/bench/bench_pair);
 #   (b) isql-fb, connected as KORVENT, running the statements that comparison sends to the engine
 #       on both files for both passes (floor.sql, written by bench_pair): the engine-side floor;
@@ -35,9 +35,14 @@ started=$SECONDS
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
-# Every run's exit status in a hyperfine JSON export, one per line.
+# The exit status of every run of the i-th of three commands ($1) in hyperfine JSON exports (the
+# other arguments), one per line.
 exit_codes() {
-    tr -d ' \n' <"$1" | grep -o '"exit_codes":\[[0-9,]*\]' | sed -n "$2p" | grep -o '[0-9]\+'
+    local i=$1
+    shift
+    for f in "$@"; do
+        tr -d ' \n' <"$f" | grep -o '"exit_codes":\[[0-9,]*\]' | sed -n "${i}p" | grep -o '[0-9]\+'
+    done
 }
 
 mode=() suffix= ready_mode=
@@ -56,22 +61,26 @@ for n in "${sizes[@]}"; do
     b=$data/BENCH_B.GDB
     out=$results/$n
     mkdir -p "$out"
-    # Each command runs under GNU time, which appends the run's peak resident set (KiB) to a file,
-    # and keeps the output of its last run for the checks below.
-    hyperfine --runs "$runs" --ignore-failure --style basic \
-        --export-json "$out/hyperfine.json" --export-csv "$out/hyperfine.csv" \
-        -n "a: kvarnel-diff" \
-        "/usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
-        -n "b: isql-fb floor" \
-        "/usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
-        -n "c: isql-fb -x" \
-        "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'isql-fb -x -user KORVENT $a; isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" \
-        >&2
+    # The three commands take turns, one run each per round, so that a change in the machine's
+    # load meets all three alike. Each runs under GNU time, which appends the run's peak resident
+    # set (KiB) to a file; the output of the last run is kept for the checks below.
+    for ((round = 1; round <= runs; round++)); do
+        # Its warnings (the ignored exit status 1) go to a file, shown only when hyperfine fails.
+        hyperfine --runs 1 --ignore-failure --style none 2>"$out/hyperfine.err" \
+            --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
+            -n a "/usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
+            -n b "/usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
+            -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'isql-fb -x -user KORVENT $a; isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
+            { cat "$out/hyperfine.err" >&2; exit 1; }
+        awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
+            printf "N = %d, round %d of %d: a %.2f s, b %.2f s, c %.2f s\n", n, r, runs, t[1], t[2], t[3] }' \
+            "$out/round-$round.csv" >&2
+    done
 
     # The runs did the work they were meant to: kvarnel-diff found differences (exit 1) and
     # wrote both reports; isql refused only the row statements that KORVENT may not prepare.
     for i in 1 2; do
-        if exit_codes "$out/hyperfine.json" "$i" | grep -qv '^1$'; then
+        if [ "$(exit_codes "$i" "$out"/round-*.json | grep -c '^1$')" != "$runs" ]; then
             echo "run.sh: command $i of N = $n did not exit with status 1 in every run ($out)" >&2
             exit 1
         fi
@@ -90,9 +99,13 @@ for n in "${sizes[@]}"; do
         exit 1
     fi
 
-    medians=$(awk -F, 'NR > 1 { printf "%s ", $4 }' "$out/hyperfine.csv")
-    rss_a=$(tail -n "$runs" "$out/rss-a" | median)
-    rss_b=$(tail -n "$runs" "$out/rss-b" | median)
+    medians=
+    for i in 2 3 4; do
+        medians+="$(for f in "$out"/round-*.csv; do sed -n "${i}p" "$f" | cut -d, -f2; done | median) "
+    done
+    # GNU time also writes "Command exited with non-zero status 1" to the file: numbers only.
+    rss_a=$(grep -E '^[0-9]+$' "$out/rss-a" | median)
+    rss_b=$(grep -E '^[0-9]+$' "$out/rss-b" | median)
     rows+=("$(awk -v n="$n" -v m="$medians" -v ra="$rss_a" -v rb="$rss_b" 'BEGIN {
         split(m, t, " ")
         printf "| %d | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %.1f |", n, t[1], t[2], t[3],
