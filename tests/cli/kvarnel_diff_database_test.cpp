@@ -1,6 +1,7 @@
 // kvarnel-diff over real database files made by the tests through the embedded engine.
 
 #include "compare/report_lines.h"
+#include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -78,19 +79,6 @@ protected:
             all.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
         return all;
-    }
-
-    // Both panes of a run whose passes found the given lines.
-    static std::string Report(const std::string& a, const std::string& b,
-                              const std::vector<std::string>& leftLines,
-                              const std::vector<std::string>& rightLines) {
-        auto pane = [](const std::string& x, const std::string& y,
-                       const std::vector<std::string>& lines) {
-            std::string text = report::Header(x, y) + "\n" + kSep + "\n";
-            for (const auto& line : lines) text += line + "\n";
-            return text + kSep + "\n" + kFoot + "\n";
-        };
-        return pane(a, b, leftLines) + "\n" + pane(b, a, rightLines);
     }
 
     fixture::TempDir dir;
@@ -206,7 +194,7 @@ TEST_F(KvarnelDiffDatabases, TablesOfEveryNameAreFieldCompared) {
     const DiffRun r = Diff({"NAMES.GDB", "NAMES2.GDB"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Report("NAMES.GDB", "NAMES2.GDB",
+    EXPECT_EQ(r.out, ExpectedReport("NAMES.GDB", "NAMES2.GDB",
                             {report::MissingField("only  LEAD", " LEAD"),
                              report::MissingField("only lower", "lower"),
                              report::MissingField("only MiXed", "MiXed"),
@@ -227,7 +215,7 @@ TEST_F(KvarnelDiffDatabases, DialectOneAgainstDialectThreeInBothPasses) {
     const DiffRun r = Diff({"OLD1.GDB", "NEW3.GDB"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Report("OLD1.GDB", "NEW3.GDB", {report::MissingField("C", "T")}, {}));
+    EXPECT_EQ(r.out, ExpectedReport("OLD1.GDB", "NEW3.GDB", {report::MissingField("C", "T")}, {}));
 }
 
 TEST_F(KvarnelDiffDatabases, AccentedFileNameOpensInEveryLocale) {
@@ -243,7 +231,7 @@ TEST_F(KvarnelDiffDatabases, AccentedFileNameOpensInEveryLocale) {
         if (*lang != '\0') env.insert("LANG", lang);
         const DiffRun r = Diff({"árvíztűrő.GDB", Path("tükörfúrógép.GDB").c_str()}, env);
         EXPECT_EQ(r.status, 0) << lang << ": " << r.err;
-        EXPECT_EQ(r.out, Report("árvíztűrő.GDB", "tükörfúrógép.GDB", {}, {})) << lang;
+        EXPECT_EQ(r.out, ExpectedReport("árvíztűrő.GDB", "tükörfúrógép.GDB", {}, {})) << lang;
     }
 }
 
@@ -283,7 +271,7 @@ TEST_F(KvarnelDiffDatabases, ClosedStandardDescriptorsNeverReachTheEngine) {
     // The engine's files are sound: the next run works as ever.
     const DiffRun again = Diff({"FD1.GDB", "FD2.GDB"}, WithLockDirectory(lockDir));
     EXPECT_EQ(again.status, 1) << again.err;
-    EXPECT_EQ(again.out, Report("FD1.GDB", "FD2.GDB",
+    EXPECT_EQ(again.out, ExpectedReport("FD1.GDB", "FD2.GDB",
                                 {report::MissingTable("ONLY_TWO", "FD1.GDB")}, {}));
 }
 
@@ -303,7 +291,7 @@ TEST_F(KvarnelDiffDatabases, VerboseTellsWhyATableWasUnreadable) {
     fixture::CreateDatabase(Path("V2.GDB"), 3, ddl);
     const DiffRun r = Diff({"-v", "V1.GDB", "V2.GDB"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, Report("V1.GDB", "V2.GDB", {report::TableUnreadable("PAYROLL")},
+    EXPECT_EQ(r.out, ExpectedReport("V1.GDB", "V2.GDB", {report::TableUnreadable("PAYROLL")},
                             {report::TableUnreadable("PAYROLL")}));
     const std::string reason = "Kvarnel: PAYROLL: no permission for SELECT access to TABLE PAYROLL\n";
     EXPECT_EQ(r.err, reason + reason);
@@ -418,7 +406,7 @@ TEST_F(KvarnelDiffDatabases, OptionsInAnyOrderAndAnUnknownFormatIsRefused) {
     fixture::CreateDatabase(Path("O2.GDB"), 3);
     const DiffRun text = Diff({"--format=json", "--format=text", "-v", "O1.GDB", "O2.GDB"});
     EXPECT_EQ(text.status, 0);
-    EXPECT_EQ(text.out, Report("O1.GDB", "O2.GDB", {}, {}));
+    EXPECT_EQ(text.out, ExpectedReport("O1.GDB", "O2.GDB", {}, {}));
     const DiffRun json = Diff({"-v", "--format=json", "O1.GDB", "O2.GDB"});
     EXPECT_EQ(json.status, 0);
     EXPECT_EQ(Json(json)["passes"].toArray().size(), 2);
@@ -464,7 +452,7 @@ TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
     EXPECT_EQ(fixture::AttachErrorLines(Path("MANY2.GDB"), "SYSDBA"), std::vector<std::string>{});
     const DiffRun r = Diff({"MANY1.GDB", "MANY2.GDB"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, Report("MANY1.GDB", "MANY2.GDB", {}, {}));
+    EXPECT_EQ(r.out, ExpectedReport("MANY1.GDB", "MANY2.GDB", {}, {}));
 }
 
 // Users run Kvarnel, not root: after root has used the engine (and so owns its lock directory),

@@ -3,6 +3,7 @@
 // database and lock directory of its own. The machine's own Firebird service is never used.
 
 #include "compare/report_lines.h"
+#include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 
 #include <gtest/gtest.h>
@@ -238,17 +239,6 @@ protected:
                 timer.elapsed()};
     }
 
-    static std::string Report(const std::string& a, const std::string& b,
-                              const std::vector<std::string>& leftLines,
-                              const std::vector<std::string>& rightLines) {
-        auto pane = [](const std::string& x, const std::string& y,
-                       const std::vector<std::string>& lines) {
-            std::string text = report::Header(x, y) + "\n" + kSep + "\n";
-            for (const auto& line : lines) text += line + "\n";
-            return text + kSep + "\n" + kFoot + "\n";
-        };
-        return pane(a, b, leftLines) + "\n" + pane(b, a, rightLines);
-    }
 
     // The packaged engine writes its log to a fixed place; the test reads what it added there.
     static constexpr const char* kLog = "/var/log/firebird/firebird3.0.log";
@@ -287,7 +277,7 @@ TEST_F(KvarnelDiffServer, ServerAgainstServer) {
     const DiffRun r = Diff({left.c_str(), right.c_str()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Report("S1.FDB", "S2.FDB", kLeftLines, RightLines("S2.FDB")));
+    EXPECT_EQ(r.out, ExpectedReport("S1.FDB", "S2.FDB", kLeftLines, RightLines("S2.FDB")));
 
     // The connection strings reach the report as written, not made into local paths.
     const DiffRun json = Diff({"--format=json", left.c_str(), right.c_str()});
@@ -302,11 +292,11 @@ TEST_F(KvarnelDiffServer, ServerAgainstLocalFileBothWays) {
     const std::string server = server_->Remote(server_->Data("S1.FDB"));
     DiffRun r = Diff({server.c_str(), "L2.GDB"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, Report("S1.FDB", "L2.GDB", kLeftLines, RightLines("L2.GDB")));
+    EXPECT_EQ(r.out, ExpectedReport("S1.FDB", "L2.GDB", kLeftLines, RightLines("L2.GDB")));
     r = Diff({local_->File("L2.GDB").c_str(), server.c_str()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Report("L2.GDB", "S1.FDB", RightLines("L2.GDB"), kLeftLines));
+    EXPECT_EQ(r.out, ExpectedReport("L2.GDB", "S1.FDB", RightLines("L2.GDB"), kLeftLines));
 }
 
 // An alias of the server's databases.conf; its name stands in the header.
@@ -315,7 +305,7 @@ TEST_F(KvarnelDiffServer, AliasFormNamesTheAlias) {
     const DiffRun r = Diff({alias.c_str(), server_->Remote(server_->Data("S2.FDB")).c_str()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, Report("shop", "S2.FDB", kLeftLines, RightLines("S2.FDB")));
+    EXPECT_EQ(r.out, ExpectedReport("shop", "S2.FDB", kLeftLines, RightLines("S2.FDB")));
 }
 
 // The same-file rule looks at file names only, wherever the files are.
