@@ -71,6 +71,24 @@ protected:
         return env;
     }
 
+    // Whether the process holds the file open, asked every 10 ms for up to 30 s.
+    static bool WaitUntilOpen(pid_t pid, const std::string& file) {
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (int i = 0; i < 3000; ++i) {
+            try {
+                std::error_code ec;
+                for (const auto& fd : std::filesystem::directory_iterator(fds, ec)) {
+                    std::error_code unreadable;
+                    if (std::filesystem::read_symlink(fd.path(), unreadable) == file) return true;
+                }
+            } catch (const std::filesystem::filesystem_error&) {
+                // A descriptor closed while it was being read: ask again.
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
     // The text of every file in a directory, one after the other.
     static std::string Contents(const std::string& directory) {
         std::string all;
@@ -421,7 +439,7 @@ TEST_F(KvarnelDiffDatabases, OptionsInAnyOrderAndAnUnknownFormatIsRefused) {
 // An interrupted comparison prints no finding at all: the engine would otherwise shut the
 // connections down under the walk, and every table left would be reported unreadable.
 TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
-    constexpr int kTables = 300;
+    constexpr int kTables = 600;
     fixture::CreateDatabase(
         Path("MANY1.GDB"), 3,
         {"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < " + std::to_string(kTables) +
@@ -435,9 +453,12 @@ TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
         p.setWorkingDirectory(QString::fromStdString(dir.Path()));
         p.start(KVARNEL_DIFF, {"MANY1.GDB", "MANY2.GDB"});
         ASSERT_TRUE(p.waitForStarted());
-        // Well into the walk of the first pass: the whole run takes seconds.
-        QThread::msleep(700);
-        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), signal), 0);
+        // Into the walk of the first pass: once the engine holds the first file open, the walk
+        // of 600 tables in two passes still takes a good second.
+        const pid_t pid = static_cast<pid_t>(p.processId());
+        ASSERT_TRUE(WaitUntilOpen(pid, Path("MANY1.GDB")));
+        QThread::msleep(100);
+        ASSERT_EQ(kill(pid, signal), 0);
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 128 + signal);
