@@ -30,17 +30,8 @@ fi
 [ -x "$binary" ] || { echo "no program at $binary; build it first (scripts/setup.sh)" >&2; exit 1; }
 
 pids=()
-# Ends one process this script started: SIGTERM, then SIGKILL after two seconds (once a
-# database has been attached, the client library's engine catches SIGTERM and carries on).
-stop() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
+# shellcheck source=scripts/stop_process.sh
+. "$here/scripts/stop_process.sh"
 cleanup() {
     # Only what this script started, newest first.
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do

@@ -8,17 +8,8 @@ build=$1 source=$2 version=$3
 arch=$(dpkg --print-architecture)
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvarnel-package-XXXXXX")
 pids=()
-# Ends one process this test started: SIGTERM, then SIGKILL after two seconds (once a
-# database has been attached, the client library's engine catches SIGTERM and carries on).
-stop() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
+# shellcheck source=scripts/stop_process.sh
+. "$source/scripts/stop_process.sh"
 cleanup() {
     for pid in "${pids[@]}"; do
         stop "$pid"
