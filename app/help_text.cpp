@@ -1,6 +1,6 @@
 #include "app/help_text.h"
 
-#include "db/help_text.h"
+#include "process/help_sections.h"
 
 #include <ostream>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "app/help_text.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "db/process_setup.h"
+#include "process/process_setup.h"
 
 #include <QApplication>
 

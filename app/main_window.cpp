@@ -7,8 +7,9 @@
 #include "app/message_boxes.h"
 #include "app/screen_cursor.h"
 #include "compare/compare_structure.h"
-#include "db/connection_factory.h"
-#include "db/errors.h"
+#include "core/errors.h"
+#include "firebird/connection_factory.h"
+#include "process/client_start.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -136,7 +137,7 @@ TForm1::TForm1() : QWidget(nullptr, kDialogFrame) {
                          QStringLiteral("Kilép"));
 
     // The database side: the client library first, then the connections.
-    LoadClientLibrary();
+    StartClientLibrary();
     IBDatabase1 = CreateDatabaseConnection("IBDatabase1");
     IBDatabase2 = CreateDatabaseConnection("IBDatabase2");
 

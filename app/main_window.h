@@ -5,8 +5,8 @@
 // them for the program's whole life and offers the Compare command the window services.
 
 #include "compare/window_services.h"
-#include "db/database_connection.h"
-#include "db/name_list.h"
+#include "core/database_connection.h"
+#include "core/name_list.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "app/message_boxes.h"
 
-#include "compare/error_text.h"
 #include "compare/window_services.h"
+#include "report/error_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

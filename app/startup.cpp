@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/message_boxes.h"
-#include "compare/error_text.h"
+#include "report/error_text.h"
 
 #include <QApplication>
 

@@ -1,7 +1,8 @@
 // How a table walk's lookups scale with the number of tables: IndexOf costs a logarithmic
 // number of collator comparisons, so a walk over n tables stays near n log n.
 
-#include "db/name_list.h"
+#include "core/name_list.h"
+#include "process/locale_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +14,10 @@ namespace {
 
 std::string TableName(int i) { return "TABLE_" + std::to_string(i * 7919 % 1000003); }
 
+const auto english = kvarnel::LocaleNameCollation(QLocale(QLocale::English, QLocale::UnitedStates));
+
 kvarnel::NameList Filled(int n) {
-    kvarnel::NameList list(QLocale(QLocale::English, QLocale::UnitedStates));
+    kvarnel::NameList list(english);
     for (int i = 0; i < n; ++i) list.Add(TableName(i));
     return list;
 }

@@ -3,7 +3,7 @@
 // kvarnel-diff's work: the window's Compare command over console window services. The left and
 // right paths play the two choosers' selected paths; the panes go to `out`, every box to `err`.
 
-#include "db/database_connection.h"
+#include "core/database_connection.h"
 
 #include <iosfwd>
 #include <string>
@@ -35,6 +35,10 @@ struct DiffOptions {
 DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,
                           const std::string& leftPath, const std::string& rightPath,
                           std::ostream& out, std::ostream& err, const DiffOptions& options = {});
+
+// The exit status of a finished command: kTrouble after a failure or a warning, else whether
+// either report holds a finding.
+DiffStatus DiffExitStatus(bool failed, int boxesShown, int findings);
 
 // A failure on stderr: "Kvarnel: " and its message, with the error box's full-stop rule.
 void PrintFailure(const std::exception& failure, std::ostream& err);

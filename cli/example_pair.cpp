@@ -1,7 +1,7 @@
 #include "cli/example_pair.h"
 
 #include "cli/diff_command.h"
-#include "db/create_database.h"
+#include "firebird/create_database.h"
 
 #include <exception>
 #include <filesystem>

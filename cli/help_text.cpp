@@ -1,6 +1,6 @@
 #include "cli/help_text.h"
 
-#include "db/help_text.h"
+#include "process/help_sections.h"
 
 namespace kvarnel {
 

@@ -1,7 +1,7 @@
 #include "compare/compare_structure.h"
 
-#include "compare/report_lines.h"
-#include "db/errors.h"
+#include "report/report_lines.h"
+#include "core/errors.h"
 
 #include <exception>
 #include <string_view>
@@ -85,19 +85,6 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
 }
 
 }  // namespace
-
-std::string FileNameOf(const std::string& path) {
-    std::string_view name = path;
-    // A server's connection string: host:/path, host/port:/path, host:alias, [IPv6]:/path. The
-    // database part starts after the host's ':'; a path that starts with "/" has no host.
-    if (!name.empty() && name.front() != '/') {
-        const auto hostEnd = name.front() == '[' ? name.find(']') : 0;
-        const auto colon = name.find(':', hostEnd == std::string_view::npos ? 0 : hostEnd);
-        if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    }
-    const auto slash = name.rfind('/');
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
 
 void CompareStructure(ComparisonComponents& c, const std::string& pathA, const std::string& pathB,
                       Side pane) {

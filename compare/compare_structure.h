@@ -5,8 +5,9 @@
 // IBDatabase1 and B through IBDatabase2; the four name lists keep their names after a pass.
 
 #include "compare/window_services.h"
-#include "db/database_connection.h"
-#include "db/name_list.h"
+#include "core/connection_string.h"
+#include "core/database_connection.h"
+#include "core/name_list.h"
 
 #include <string>
 
@@ -31,10 +32,5 @@ void CompareStructure(ComparisonComponents& c, const std::string& pathA, const s
 // The Compare command: pass 1 left against right into the left pane, then pass 2 the other way
 // into the right pane. A failure of pass 1 ends the command; it is the caller's to show.
 void CompareCommand(ComparisonComponents& c);
-
-// The file name of a path: the text after its last "/", the whole path if it holds none. For a
-// server's connection string (it does not start with "/" and holds a ':' after its host) the same
-// of the part after the host's ':', so "host:alias" gives the alias.
-std::string FileNameOf(const std::string& path);
 
 }  // namespace kvarnel

@@ -3,13 +3,13 @@
 // The services of the main window that the Compare command uses, and nothing more, so the same
 // command runs under the window, under a test and from the command line.
 
-#include "compare/finding.h"
+#include "core/finding.h"
+#include "core/side.h"
+#include "report/report_lines.h"
 
 #include <string>
 
 namespace kvarnel {
-
-enum class Side { Left, Right };  // the left chooser and pane (Memo1), the right (Memo2)
 
 enum ScreenCursor : int { crDefault = 0, crArrow = -2, crHourGlass = -11 };
 

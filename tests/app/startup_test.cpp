@@ -4,8 +4,8 @@
 #include "app/startup.h"
 #include "app/bit_btn.h"
 #include "app/main_window.h"
-#include "compare/error_text.h"
-#include "db/errors.h"
+#include "core/errors.h"
+#include "report/error_text.h"
 #include "tests/app/test_support.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "app/file_list_box.h"
 #include "app/main_window.h"
 #include "app/screen_cursor.h"
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/app/test_support.h"
 #include "tests/fixture/database_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "app/bit_btn.h"
 #include "app/file_list_box.h"
 #include "app/main_window.h"
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/app/test_support.h"
 
 #include <QPlainTextEdit>

@@ -6,10 +6,10 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/screen_cursor.h"
-#include "compare/error_text.h"
-#include "compare/report_lines.h"
-#include "db/connection_factory.h"
-#include "db/errors.h"
+#include "core/errors.h"
+#include "firebird/connection_factory.h"
+#include "report/error_text.h"
+#include "report/report_lines.h"
 #include "tests/app/test_support.h"
 
 #include <QFrame>

@@ -1,5 +1,5 @@
 #include "cli/diff_command.h"
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/support/memory_database.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // What kvarnel-diff prints for a pair: both panes, with their headers, separators and footers
 // around the lines each pass found.
 
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 
 #include <string>
 #include <vector>

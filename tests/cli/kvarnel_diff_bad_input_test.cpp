@@ -2,7 +2,7 @@
 // ends by its exit status (no signal) within a bounded time, says what went wrong, and leaves
 // every file of the run as it found it. One row per distinct behaviour.
 
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/fixture/database_fixture.h"
 
 #include <gtest/gtest.h>

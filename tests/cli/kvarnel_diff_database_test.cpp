@@ -1,6 +1,6 @@
 // kvarnel-diff over real database files made by the tests through the embedded engine.
 
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 

@@ -1,7 +1,7 @@
 // kvarnel-diff --example: the sample pair a new user tries first, made by the program itself
 // through the embedded engine, then compared by the program as a user would.
 
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/fixture/database_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // by the test on 127.0.0.1 and a free port with a root directory, configuration, security
 // database and lock directory of its own. The machine's own Firebird service is never used.
 
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 

@@ -1,11 +1,13 @@
 #include "compare/compare_structure.h"
-#include "compare/report_lines.h"
+#include "report/report_lines.h"
 #include "tests/support/memory_database.h"
 #include "tests/support/recorded_window.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include "process/locale_names.h"
 
 #include <QLocale>
 
@@ -21,7 +23,8 @@ struct Rig {
     MemoryFiles files;
     MemoryConnection db1{"IBDatabase1", files};
     MemoryConnection db2{"IBDatabase2", files};
-    QLocale locale{QLocale::English, QLocale::UnitedStates};
+    std::shared_ptr<const NameCollation> locale =
+        LocaleNameCollation(QLocale(QLocale::English, QLocale::UnitedStates));
     NameList l1{locale}, l2{locale}, l3{locale}, l4{locale};
     RecordedWindow window;
     ComparisonComponents c{window, db1, db2, l1, l2, l3, l4};

@@ -1,6 +1,6 @@
 #include "tests/support/memory_database.h"
 
-#include "db/catalogue_query.h"
+#include "firebird/catalogue_query.h"
 
 #include <algorithm>
 #include <cctype>

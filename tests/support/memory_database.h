@@ -4,8 +4,8 @@
 // the order a database would return them, and connections over them that record every call
 // and fail on request at any operation.
 
-#include "db/database_connection.h"
-#include "db/errors.h"
+#include "core/database_connection.h"
+#include "core/errors.h"
 
 #include <map>
 #include <memory>

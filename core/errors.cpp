@@ -1,0 +1,14 @@
+#include "core/errors.h"
+
+#include <utility>
+
+namespace kvarnel {
+
+// Not inlined, so that the return address names the code that raised the failure.
+__attribute__((noinline)) Exception::Exception(std::string message)
+    : message_(std::move(message)), address_(__builtin_return_address(0)) {}
+
+EIBError::EIBError(std::string message, long sqlCode, long ibErrorCode)
+    : EDatabaseError(std::move(message)), sqlCode_(sqlCode), ibErrorCode_(ibErrorCode) {}
+
+}  // namespace kvarnel

@@ -1,0 +1,21 @@
+#pragma once
+
+// UTF-8 names and their UTF-16 text, in standard C++: names from a database are bytes, and the
+// rules that order and compare them work on decoded text.
+
+#include <string>
+#include <string_view>
+
+namespace kvarnel {
+
+struct DecodedName {
+    std::u16string text;
+    // The bytes were valid UTF-8, so text holds them without loss. When they were not, each
+    // ill-formed sequence reads as U+FFFD and only the bytes themselves are exact.
+    bool valid = true;
+};
+
+DecodedName DecodeUtf8(std::string_view bytes);
+std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace kvarnel

@@ -1,0 +1,29 @@
+#pragma once
+
+// How a front end gets its database side: the client library, loaded once at start-up, and the
+// two connections IBDatabase1 and IBDatabase2 (each with its default transaction and table
+// reader). No client-library header is seen from here.
+
+#include "core/database_connection.h"
+
+#include <memory>
+#include <string>
+
+namespace kvarnel {
+
+// Loads the client library once per process; later calls do nothing. Before that it chooses the
+// engine's lock directory (firebird/lock_directory.h). The programs call it through
+// StartClientLibrary (process/client_start.h), which takes the user's locale first. Fails with
+// EIBClientError when the library cannot be loaded.
+void LoadClientLibrary();
+// After a load that failed: the library's name and what the system's loader said of it.
+std::string ClientLibraryLoadFailure();
+
+// Refuses, with EIBClientError, a database path that the engine would not open as written: it
+// drops blanks at both ends of a path, and so would open another file than the one named.
+void CheckDatabasePath(const std::string& path);
+
+// A new, disconnected connection named componentName ("IBDatabase1", "IBDatabase2").
+std::unique_ptr<DatabaseConnection> CreateDatabaseConnection(const std::string& componentName);
+
+}  // namespace kvarnel

@@ -1,0 +1,69 @@
+#include "firebird/create_database.h"
+
+#include "firebird/sql_quote.h"
+
+#include "firebird/ib_client.h"
+#include "firebird/ib_error.h"
+#include "firebird/ib_handles.h"
+#include "firebird/ib_transaction.h"
+
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+
+namespace kvarnel {
+
+namespace {
+
+unsigned short StatementLength(const std::string& sql) {
+    if (sql.size() > std::numeric_limits<unsigned short>::max()) {
+        throw std::length_error("statement too long");
+    }
+    return static_cast<unsigned short>(sql.size());
+}
+
+void RunInOwnTransaction(ib::DatabaseHandle& database, int dialect, const std::string& sql) {
+    ib::IBTransaction transaction(database);
+    transaction.StartTransaction();
+    // A failed statement leaves the transaction to its handle, which rolls it back.
+    ib::StatusVector status;
+    ib::Check(ib::Client().isc_dsql_execute_immediate(
+                  status.get(), database.Address(), transaction.Handle(), StatementLength(sql),
+                  sql.c_str(), static_cast<unsigned short>(dialect), nullptr),
+              status);
+    transaction.Commit();
+}
+
+}  // namespace
+
+void CreateDatabaseFile(const std::string& path, const std::string& owner, int dialect,
+                        const std::vector<std::string>& statements) {
+    const ib::ClientLibrary& client = ib::Client();
+    const std::string create = "CREATE DATABASE " + QuoteString(path) + " USER " +
+                               QuoteString(owner) + " PAGE_SIZE 4096 DEFAULT CHARACTER SET NONE";
+
+    // With no database handle the statement creates the file and attaches it; the engine
+    // refuses a file that exists already.
+    ib::DatabaseHandle database;
+    isc_tr_handle noTransaction = 0;
+    ib::StatusVector status;
+    if (client.isc_dsql_execute_immediate(status.get(), database.Address(), &noTransaction,
+                                          StatementLength(create), create.c_str(),
+                                          static_cast<unsigned short>(dialect), nullptr) != 0) {
+        database.Reset();
+        ib::RaiseDatabaseError(status.get());
+    }
+
+    try {
+        for (const auto& sql : statements) RunInOwnTransaction(database, dialect, sql);
+        ib::Check(client.isc_detach_database(status.get(), database.Address()), status);
+        database.Reset();
+    } catch (...) {
+        database.ReleaseQuietly();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        throw;
+    }
+}
+
+}  // namespace kvarnel

@@ -1,0 +1,233 @@
+#include "firebird/ib_database.h"
+
+#include "core/connection_string.h"
+#include "core/errors.h"
+#include "firebird/catalogue_query.h"
+#include "firebird/connection_factory.h"
+#include "firebird/ib_error.h"
+#include "firebird/ib_info.h"
+#include "firebird/ib_statement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace kvarnel::ib {
+
+namespace {
+
+constexpr const char* kUserName = "KORVENT";
+constexpr std::size_t kPasswordLength = 4;
+constexpr short kDatabaseInfoBufferSize = 512;
+constexpr std::size_t kUserAndPasswordLength = 16;
+// How long a connect to a server may wait for the host before it fails.
+constexpr int kServerConnectTimeoutSeconds = 10;
+
+// Keeps a name list in update mode for as long as it is being filled, whatever happens.
+class UpdateScope {
+public:
+    explicit UpdateScope(NameList& list) noexcept : list_(list) { list_.BeginUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+    ~UpdateScope() { list_.EndUpdate(); }
+
+private:
+    NameList& list_;
+};
+
+}  // namespace
+
+int DialectFromInfo(std::span<const char> answer) {
+    return static_cast<int>(ReadInfoInteger(answer, isc_info_db_sql_dialect).value_or(1));
+}
+
+IBDatabase::IBDatabase(std::string componentName)
+    : componentName_(std::move(componentName)),
+      internal_(handle_),
+      default_(handle_),
+      table_(*this, default_) {
+    LoadClientLibrary();
+    default_.SetBeforeEnd([this] { table_.BeforeTransactionEnd(); });
+}
+
+IBDatabase::~IBDatabase() {
+    try {
+        Disconnect();
+    } catch (...) {
+        // At the end nothing is reported; a failed detach is retried quietly by the handle.
+    }
+    explicit_bzero(parameterBlock_.data(), parameterBlock_.size());
+}
+
+void IBDatabase::SetDatabaseName(const std::string& path) {
+    if (path == databaseName_) return;
+    if (Connected()) throw EIBClientError("Cannot perform operation -- DB is currently open");
+    databaseName_ = path;
+    table_.ClearColumnCache();
+}
+
+std::span<const char> IBDatabase::ParameterBlock() const noexcept {
+    if (!parameterBlockBuilt_) return {};
+    return {parameterBlock_.data(), parameterBlockLength_};
+}
+
+// Block version, then each item as code, length and bytes: the user name KORVENT and the four
+// password digits. The password is read here and copied into the block only.
+void IBDatabase::BuildParameterBlock() {
+    const char* password = std::getenv("KVARNEL_PASSWORD");
+    if (password == nullptr) {
+        throw EIBClientError(
+            "Nincs megadva az adatbázis jelszava: állítsa be a KVARNEL_PASSWORD környezeti "
+            "változót (pontosan négy számjegy)");
+    }
+    bool wellFormed = std::strlen(password) == kPasswordLength;
+    for (std::size_t i = 0; wellFormed && i < kPasswordLength; ++i) {
+        wellFormed = password[i] >= '0' && password[i] <= '9';
+    }
+    if (!wellFormed) {
+        throw EIBClientError(
+            "Hibás a KVARNEL_PASSWORD környezeti változó: az adatbázis jelszava pontosan négy "
+            "számjegyből állhat");
+    }
+
+    std::size_t at = 0;
+    parameterBlock_[at++] = isc_dpb_version1;
+    parameterBlock_[at++] = isc_dpb_user_name;
+    parameterBlock_[at++] = static_cast<char>(std::strlen(kUserName));
+    for (const char* c = kUserName; *c != '\0'; ++c) parameterBlock_[at++] = *c;
+    parameterBlock_[at++] = isc_dpb_password;
+    parameterBlock_[at++] = static_cast<char>(kPasswordLength);
+    for (std::size_t i = 0; i < kPasswordLength; ++i) parameterBlock_[at++] = password[i];
+    parameterBlockLength_ = at;
+    parameterBlockBuilt_ = true;
+}
+
+// A local file is opened in-process and needs no timeout: its block stays the user and password.
+// A server's gets the connect timeout after them, as a 4-byte little-endian number of seconds.
+void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
+    std::size_t at = kUserAndPasswordLength;
+    if (IsServerDatabase(databaseName)) {
+        parameterBlock_[at++] = isc_dpb_connect_timeout;
+        parameterBlock_[at++] = 4;
+        for (int shift = 0; shift < 32; shift += 8) {
+            parameterBlock_[at++] =
+                static_cast<char>((kServerConnectTimeoutSeconds >> shift) & 0xff);
+        }
+    }
+    parameterBlockLength_ = at;
+}
+
+void IBDatabase::Connect() {
+    if (Connected()) return;
+    if (databaseName_.empty()) throw EIBClientError("Database name is missing");
+    CheckDatabasePath(databaseName_);
+    if (!parameterBlockBuilt_) BuildParameterBlock();
+    FitParameterBlockTo(databaseName_);
+
+    const auto pathLength = static_cast<short>(
+        std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
+    StatusVector status;
+    if (Client().isc_attach_database(status.get(), pathLength, databaseName_.data(),
+                                     handle_.Address(), static_cast<short>(parameterBlockLength_),
+                                     parameterBlock_.data()) != 0) {
+        handle_.Reset();
+        RaiseDatabaseError(status.get());
+    }
+    table_.ForgetRefusals();
+    ReadDialect();
+}
+
+// A failure here leaves the database attached: the disconnect that ends the pass releases it.
+void IBDatabase::ReadDialect() {
+    const char items[] = {isc_info_db_sql_dialect};
+    char answer[kDatabaseInfoBufferSize] = {};
+    StatusVector status;
+    Check(Client().isc_database_info(status.get(), handle_.Address(), sizeof items, items,
+                                     sizeof answer, answer),
+          status);
+    dbSqlDialect_ = DialectFromInfo(answer);
+    // The dialect of this file alone: one that an earlier file lowered it to must not decide
+    // how this file's names are written and looked up.
+    sqlDialect_ = std::min(kDefaultSQLDialect, dbSqlDialect_);
+}
+
+void IBDatabase::Disconnect() {
+    if (!Connected()) return;
+    internal_.ForcedCommit();
+    default_.ForcedCommit();  // closes the table reader first
+    table_.BeforeTransactionEnd();
+
+    StatusVector status;
+    Check(Client().isc_detach_database(status.get(), handle_.Address()), status);
+    handle_.Reset();
+    table_.ForgetCatalogueReads();
+    dbSqlDialect_ = 1;
+}
+
+void IBDatabase::ListTableNames(NameList& target) {
+    Connect();
+    internal_.StartTransaction();
+    ListNames(kTableNamesQuery, {}, nullptr, target);
+}
+
+void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
+    if (tableName.empty()) throw EIBClientError("No Table Name assigned");
+    Connect();
+    internal_.StartTransaction();
+    // The name goes as a parameter value, never into the statement's text.
+    const std::string catalogueName = CatalogueTableName(tableName, sqlDialect_);
+    ListNames(kFieldNamesQuery, kFieldNameColumn, &catalogueName, target);
+}
+
+// From the statement's creation on, its close and drop and the commit run whatever happens; a
+// failure of one of them replaces the failure under way and skips the steps after it.
+void IBDatabase::ListNames(std::string_view query, std::string_view column,
+                           const std::string* parameter, NameList& target) {
+    std::exception_ptr failure;
+    IBStatement statement(handle_, internal_, sqlDialect_);
+    try {
+        statement.Prepare(std::string(query) + "\r\n");
+        statement.ReadStatementType();
+        statement.Describe();
+        if (parameter != nullptr) {
+            statement.DescribeInput();
+            statement.Input().SetText(0, *parameter);
+        }
+        statement.Execute();
+        statement.SetCursorName(RandomCursorName());
+        int index = 0;
+        if (!column.empty()) {
+            index = statement.Output().IndexOf(column);
+            if (index < 0) throw EDatabaseError("Field '" + std::string(column) + "' not found");
+        }
+
+        UpdateScope update(target);
+        target.Clear();
+        while (statement.Fetch()) target.Add(TrimTrailing(statement.Output().Text(index)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    try {
+        statement.Close();
+        statement.Drop();
+        internal_.Commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void IBDatabase::CloseTable() { table_.Close(); }
+
+void IBDatabase::SetTableName(const std::string& tableName) { table_.SetTableName(tableName); }
+
+void IBDatabase::OpenTable() { table_.Open(); }
+
+const Field* IBDatabase::FindField(const std::string& fieldName) const {
+    return table_.FindField(fieldName);
+}
+
+}  // namespace kvarnel::ib

@@ -1,0 +1,47 @@
+#include "process/locale_names.h"
+
+#include <QCollator>
+#include <QString>
+#include <QStringView>
+
+namespace kvarnel {
+
+namespace {
+
+QStringView View(std::u16string_view text) {
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class LocaleRules final : public NameCollation {
+public:
+    explicit LocaleRules(const QLocale& locale) : collator_(locale) {
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+        // The collator sets itself up on its first use; done here, later comparisons only read.
+        collator_.compare(QStringLiteral("a"), QStringLiteral("b"));
+    }
+
+    int Compare(std::u16string_view a, std::u16string_view b) const override {
+        return collator_.compare(View(a), View(b));
+    }
+    bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) const override {
+        return View(a).compare(View(b), Qt::CaseInsensitive) == 0;
+    }
+    std::u16string ToUpper(std::u16string_view text) const override {
+        const QString upper = View(text).toString().toUpper();
+        return std::u16string(reinterpret_cast<const char16_t*>(upper.utf16()),
+                              static_cast<std::size_t>(upper.size()));
+    }
+
+private:
+    QCollator collator_;
+};
+
+}  // namespace
+
+std::shared_ptr<const NameCollation> LocaleNameCollation(const QLocale& locale) {
+    return std::make_shared<const LocaleRules>(locale);
+}
+
+void UseUserLocaleNames() { UseNameCollation(LocaleNameCollation(QLocale())); }
+
+}  // namespace kvarnel
