@@ -2,6 +2,7 @@
 
 #include "report/error_text.h"
 #include "report/report_lines.h"
+#include "report/text_escape.h"
 
 #include <ostream>
 
@@ -39,7 +40,8 @@ void ConsoleWindow::ReportFinding(Side pane, const Finding& finding) {
     findingsOf_[Index(pane)].push_back(finding);
     AppendLine(pane, ReportLine(finding));
     if (verbose_ && finding.kind == FindingKind::TableUnreadable) {
-        err_ << kApplicationTitle << ": " << finding.table << ": " << OneLine(finding.reason)
+        err_ << kApplicationTitle << ": " << EscapeControls(finding.table) << ": "
+             << OneLine(finding.reason)
              << '\n'
              << std::flush;
     }

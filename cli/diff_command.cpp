@@ -5,6 +5,7 @@
 #include "process/interrupt.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
+#include "report/text_escape.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,9 +22,9 @@ bool PrintPanes(const ConsoleWindow& window, std::ostream& out) {
     // An interruption waits until the report is out, so it is never left half-written.
     const std::lock_guard lock(OutputMutex());
     errno = 0;
-    for (const auto& line : window.Pane(Side::Left)) out << line << '\n';
+    for (const auto& line : window.Pane(Side::Left)) out << EscapeControls(line) << '\n';
     out << '\n';
-    for (const auto& line : window.Pane(Side::Right)) out << line << '\n';
+    for (const auto& line : window.Pane(Side::Right)) out << EscapeControls(line) << '\n';
     out << std::flush;
     return static_cast<bool>(out);
 }

@@ -89,9 +89,11 @@ void WalkTables(ComparisonComponents& c, const std::string& nameA, Side pane) {
 void CompareStructure(ComparisonComponents& c, const std::string& pathA, const std::string& pathB,
                       Side pane) {
     c.window.ClearPane(pane);
-    if (pathA.empty() || pathB.empty() || FileNameOf(pathA) == FileNameOf(pathB)) {
-        const bool differ = FileNameOf(pathA) != FileNameOf(pathB);
-        c.window.MessageBox(differ ? report::kNotBothChosen : report::kSameDatabase,
+    // An empty choice is told by the file names: nothing on both sides reads as "the same".
+    const bool unchosen = pathA.empty() || pathB.empty();
+    if (unchosen || SameDatabase(pathA, pathB)) {
+        const bool notBoth = unchosen && FileNameOf(pathA) != FileNameOf(pathB);
+        c.window.MessageBox(notBoth ? report::kNotBothChosen : report::kSameDatabase,
                             report::kWarningCaption, MB_OK);
         c.window.FocusLeftFileList();
         return;

@@ -1,5 +1,9 @@
 #include "core/connection_string.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 namespace kvarnel {
 
 std::string ConnectionString::FileName() const {
@@ -37,6 +41,42 @@ ConnectionString ParseConnectionString(std::string_view text) {
     result.host = std::string(hostPart.substr(0, slash));
     if (slash != std::string_view::npos) result.port = std::string(hostPart.substr(slash + 1));
     return result;
+}
+
+namespace {
+
+bool SameHost(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The server's port: none given, 3050 and its service name are one port.
+std::string Port(const std::string& port) {
+    return port.empty() || port == "gds_db" ? std::string("3050") : port;
+}
+
+}  // namespace
+
+bool SameDatabase(std::string_view a, std::string_view b) {
+    const ConnectionString x = ParseConnectionString(a);
+    const ConnectionString y = ParseConnectionString(b);
+    if (x.server != y.server) return false;
+    if (x.server) {
+        return SameHost(x.host, y.host) && Port(x.port) == Port(y.port) && x.database == y.database;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool same = fs::equivalent(fs::path(x.database), fs::path(y.database), ec);
+    if (!ec) return same;
+    // One of them cannot be looked at (missing, say): the attach will tell. Until then, the
+    // same path written two ways is the same database.
+    std::error_code ecA, ecB;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(x.database, ecA), ecA);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(y.database, ecB), ecB);
+    if (ecA || ecB)
+        return fs::path(x.database).lexically_normal() == fs::path(y.database).lexically_normal();
+    return pa == pb;
 }
 
 bool IsServerDatabase(std::string_view name) { return ParseConnectionString(name).server; }

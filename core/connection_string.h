@@ -34,6 +34,13 @@ struct ConnectionString {
 
 ConnectionString ParseConnectionString(std::string_view text);
 
+// True when both names reach the same database: for two local files the same file after
+// resolving links (the same device and inode: a symbolic or hard link, "./A.GDB" and "A.GDB"),
+// or, for a file that cannot be looked at, the same path once "." and ".." are resolved; for
+// two server strings the same host (letter case ignored), the same port (none given is 3050)
+// and the same path or alias. A local file and a server's database are never the same here.
+bool SameDatabase(std::string_view a, std::string_view b);
+
 // True for a server's connection string.
 bool IsServerDatabase(std::string_view name);
 // The file name of a database name (ConnectionString::FileName).

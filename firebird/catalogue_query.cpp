@@ -5,20 +5,8 @@
 
 namespace kvarnel {
 
-namespace {
-
-bool IsBlankOrControl(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
-
-}  // namespace
-
 std::string_view TrimTrailing(std::string_view name) noexcept {
-    while (!name.empty() && IsBlankOrControl(name.back())) name.remove_suffix(1);
-    return name;
-}
-
-std::string_view TrimBoth(std::string_view name) noexcept {
-    name = TrimTrailing(name);
-    while (!name.empty() && IsBlankOrControl(name.front())) name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     return name;
 }
 
@@ -35,8 +23,7 @@ std::string UpperCase(std::string_view name) {
     return EncodeUtf8(CurrentNameCollation().ToUpper(decoded.text));
 }
 
-std::string CatalogueTableName(std::string_view tableName, int dialect) {
-    if (dialect == 1) return UpperCase(TrimBoth(tableName));
+std::string CatalogueTableName(std::string_view tableName, int /*dialect*/) {
     return std::string(tableName);
 }
 

@@ -24,18 +24,17 @@ inline constexpr std::string_view kFieldNamesQuery =
 // The column whose value each row of the field-name query gives.
 inline constexpr std::string_view kFieldNameColumn = "RDB$FIELD_NAME";
 
-// The name without its trailing bytes of value 0 to 32; nothing else changes.
+// The name without the blanks a catalogue column pads it with; nothing else changes: a tab, a
+// line feed or any other byte at the end belongs to the name.
 std::string_view TrimTrailing(std::string_view name) noexcept;
-// The name without its leading and trailing bytes of value 0 to 32.
-std::string_view TrimBoth(std::string_view name) noexcept;
 // Upper case of the name decoded as UTF-8, by the name rules in force (core/name_collation.h),
 // encoded back to UTF-8.
 std::string UpperCase(std::string_view name);
 
-// The name under which the catalogue holds a table that a table list named tableName. In
-// dialect 1 every name is stored trimmed and in upper case; in any other dialect the table list
-// holds the stored name itself, so it is looked up exactly as given: a lower-case or accented
-// name, or one with a leading blank, must not turn into an upper-case namesake.
+// The name under which the catalogue holds a table that a table list named tableName: exactly
+// that name, in every dialect. The table list holds the stored names themselves, and a name is
+// not always upper case in dialect 1 (a quoted lower-case name stays when a database moves from
+// dialect 3 to 1): raising it would read its upper-case namesake in its place.
 std::string CatalogueTableName(std::string_view tableName, int dialect);
 
 }  // namespace kvarnel

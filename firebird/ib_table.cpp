@@ -213,16 +213,20 @@ std::string IBTable::CatalogueName() const {
 
 std::string IBTable::StatementName(const std::string& name) const {
     if (database_.SQLDialect() == 1) {
-        // Unquoted, the server reads only ASCII letters and digits, "_" and "$" as a name: an
-        // accented letter is refused as an unknown token, so such a name is not written at all.
-        const std::string_view trimmed = TrimBoth(name);
-        for (const char c : trimmed) {
-            if (!IsUnquotedNameCharacter(c)) {
-                throw EDatabaseError("The name " + name +
-                                     " cannot be written in SQL dialect 1 without quotes");
-            }
+        // Unquoted, the server reads only ASCII letters and digits, "_" and "$" as a name, and
+        // raises its letters: an accented letter is refused as an unknown token, and a name
+        // that is not its own upper case ("items", kept from dialect 3) would read another
+        // table or column ("ITEMS"). Such a name is not written at all.
+        bool writable = !name.empty() && !(name.front() >= '0' && name.front() <= '9') &&
+                        name.front() != '$' && name.front() != '_';
+        for (const char c : name) {
+            writable = writable && IsUnquotedNameCharacter(c) && !(c >= 'a' && c <= 'z');
         }
-        return UpperCase(trimmed);
+        if (!writable) {
+            throw EDatabaseError("The name " + name +
+                                 " cannot be written in SQL dialect 1 without quotes");
+        }
+        return name;
     }
     return QuoteIdentifier(name);
 }

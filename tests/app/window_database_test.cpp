@@ -1,6 +1,7 @@
 // The window over real database files: choose two files, press "Hasonlít", read the panes.
 
 #include "app/bit_btn.h"
+#include "app/directory_list_box.h"
 #include "app/file_list_box.h"
 #include "app/main_window.h"
 #include "app/screen_cursor.h"
@@ -10,6 +11,8 @@
 
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <memory>
@@ -44,6 +47,11 @@ private slots:
             {"CREATE TABLE ITEMS (ID INTEGER, NAME VARCHAR(20), QTY SMALLINT)",
              "CREATE TABLE SHELVES (ID INTEGER)", "GRANT SELECT ON ITEMS TO KORVENT"});
         kvarnel::fixture::WriteNotADatabase(dir_.File("NOTES.GDB"));
+        // The reference copy of STOCK.GDB, one column short, under the same name elsewhere.
+        std::filesystem::create_directory(dir_.File("ref"));
+        kvarnel::fixture::CreateDatabase(dir_.File("ref/STOCK.GDB"), 3,
+                                         {"CREATE TABLE ITEMS (ID INTEGER)",
+                                          "GRANT SELECT ON ITEMS TO KORVENT"});
         // A dialect-1 pair, and a dialect-3 pair whose names only dialect 3 can write.
         const std::vector<std::string> d1 = {"CREATE TABLE T (A INTEGER, N INTEGER)",
                                              "GRANT ALL ON T TO KORVENT"};
@@ -65,6 +73,8 @@ private slots:
     }
 
     void init() {
+        // A chooser's directory is the process's current one: every case starts in dir_.
+        QVERIFY(QDir::setCurrent(QString::fromStdString(dir_.Path())));
         form_ = std::make_unique<TForm1>();
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -100,6 +110,27 @@ private slots:
         QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
         QVERIFY(form_->Memo1->toPlainText().contains(Line(report::MissingField("QTY", "ITEMS"))));
         QVERIFY(boxes.boxes.empty());
+    }
+
+    // Two different files of one name, the production file and its reference copy, are
+    // compared as any pair; the headers name both by that name.
+    void comparesTwoFilesOfOneNameInTwoDirectories() {
+        BoxRecorder boxes;
+        Select(*form_->FileListBox1, "STOCK.GDB");
+        QVERIFY(form_->DirectoryListBox2->SetDirectory(QString::fromStdString(dir_.File("ref"))));
+        Select(*form_->FileListBox2, "STOCK.GDB");
+        QTest::mouseClick(form_->BitBtn1, Qt::LeftButton);
+
+        namespace report = kvarnel::report;
+        const QString sep = report::kSeparator, foot = report::kFooter;
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(form_->Memo1->toPlainText(),
+                 QStringList({Line(report::Header("STOCK.GDB", "STOCK.GDB")), sep, sep, foot, ""})
+                     .join(u'\n'));
+        QCOMPARE(form_->Memo2->toPlainText(),
+                 QStringList({Line(report::Header("STOCK.GDB", "STOCK.GDB")), sep,
+                              Line(report::MissingField("NAME", "ITEMS")), sep, foot, ""})
+                     .join(u'\n'));
     }
 
     // The window keeps its connections for the whole session: what they met in one comparison

@@ -56,6 +56,7 @@ private slots:
     void initTestCase() {
         kvarnel::testing::FixLocale();
         QVERIFY(tree_.IsValid());
+        QVERIFY(QFile::link(tree_.Path("a.gdb"), tree_.Path("other/link.gdb")));
     }
 
     void init() {
@@ -291,9 +292,9 @@ private slots:
         QTest::newRow("the same file") << "a.gdb"
                                        << ""
                                        << "a.gdb" << same;
-        QTest::newRow("same name in another directory") << "a.gdb"
-                                                        << "other"
-                                                        << "a.gdb" << same;
+        QTest::newRow("the same file through a link") << "a.gdb"
+                                                      << "other"
+                                                      << "link.gdb" << same;
     }
 
     void warningsTwiceWithFocusOnTheLeftList() {

@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Táblák összehasonlítása B.GDB -> A.GDB.......\n" + report::kSeparator +
                      "\n" + report::kSeparator + "\n" + report::kFooter + "\n",
                  ""},
-        DiffCase{"SameFileNameWarnsTwice",
+        DiffCase{"SameFileWarnsTwice",
                  {},
                  "/x/A.GDB",
-                 "/y/A.GDB",
+                 "/x/./A.GDB",
                  2,
                  "\n",
                  "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet "
@@ -192,7 +192,7 @@ TEST(DiffCommandJson, WarningsOfBothPassesAndNoFailure) {
     MemoryFiles files;
     MemoryConnection db1("IBDatabase1", files), db2("IBDatabase2", files);
     const QJsonObject json =
-        RunJson(db1, db2, "/x/A.GDB", "/y/A.GDB", kTrouble,
+        RunJson(db1, db2, "/x/A.GDB", "/x/A.GDB", kTrouble,
                 "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet "
                 "ugyanaz!!!\n");
     EXPECT_TRUE(json["failure"].isNull());

@@ -1,6 +1,7 @@
 // kvarnel-diff over real database files made by the tests through the embedded engine.
 
 #include "report/report_lines.h"
+#include "report/text_escape.h"
 #include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 
@@ -183,16 +184,99 @@ TEST_F(KvarnelDiffDatabases, MissingPasswordEndsTheCommandWithoutShowingAnyValue
     }
 }
 
-TEST_F(KvarnelDiffDatabases, SameFileNameInTwoDirectoriesIsRefusedBeforeAnyAttach) {
-    std::filesystem::create_directory(Path("old"));
-    fixture::CreateDatabase(Path("SHOP.GDB"), 3);
-    fixture::CreateDatabase(Path("old/SHOP.GDB"), 3);
-    const DiffRun r = Diff({"SHOP.GDB", "old/SHOP.GDB"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "\n");
-    EXPECT_EQ(
-        r.err,
-        "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+// The production file and its reference copy share a name: they are compared as any pair, and
+// the headers name both by that name.
+TEST_F(KvarnelDiffDatabases, DifferentFilesOfOneNameAreCompared) {
+    std::filesystem::create_directory(Path("ref"));
+    fixture::CreateDatabase(Path("RAKTAR.GDB"), 3,
+                            {"CREATE TABLE T (A INTEGER)", "GRANT SELECT ON T TO KORVENT"});
+    fixture::CreateDatabase(Path("ref/RAKTAR.GDB"), 3,
+                            {"CREATE TABLE T (A INTEGER, B INTEGER)", "GRANT SELECT ON T TO KORVENT"});
+    const DiffRun r = Diff({"RAKTAR.GDB", "ref/RAKTAR.GDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              ExpectedReport("RAKTAR.GDB", "RAKTAR.GDB", {report::MissingField("B", "T")}, {}));
+}
+
+// One file however it is named is one database: refused with both warnings, and nothing is
+// attached.
+TEST_F(KvarnelDiffDatabases, OneFileReachedTwoWaysIsRefusedBeforeAnyAttach) {
+    fixture::CreateDatabase(Path("A.GDB"), 3);
+    std::filesystem::create_directory(Path("sub"));
+    std::filesystem::create_symlink(Path("A.GDB"), Path("LINK.GDB"));
+    std::filesystem::create_hard_link(Path("A.GDB"), Path("sub/HARD.GDB"));
+    const std::string lockDir = Path("locks");
+    const QStringList pairs[] = {
+        {"A.GDB", "A.GDB"},         {"./A.GDB", "A.GDB"},        {"sub/../A.GDB", "A.GDB"},
+        {"A.GDB", "LINK.GDB"},      {"sub/HARD.GDB", "A.GDB"},
+        {QString::fromStdString(Path("A.GDB")), "A.GDB"},
+    };
+    for (const QStringList& args : pairs) {
+        const DiffRun r = Diff(args, WithLockDirectory(lockDir));
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "\n");
+        EXPECT_EQ(r.err,
+                  "FIGYELEM: A két GDB nem lehet ugyanaz!!!\nFIGYELEM: A két GDB nem lehet "
+                  "ugyanaz!!!\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(lockDir));
+}
+
+// Only the blanks the catalogue pads a name with are trimmed: a field whose name ends in a tab
+// or a line feed is found and compared, and the text output shows such a name escaped on its
+// one line.
+TEST_F(KvarnelDiffDatabases, NamesEndingInControlCharactersAreComparedAndShownEscaped) {
+    fixture::CreateDatabase(Path("C1.GDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER, \"k\t\" INTEGER, \"n\n\" VARCHAR(5))",
+                             "GRANT SELECT ON T TO KORVENT"});
+    fixture::CreateDatabase(Path("C2.GDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER, \"k\t\" DATE, \"n\n\" VARCHAR(7), "
+                             "\"x\x1b[2J\" INTEGER)",
+                             "GRANT SELECT ON T TO KORVENT"});
+    const DiffRun r = Diff({"C1.GDB", "C2.GDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, ExpectedReport("C1.GDB", "C2.GDB",
+                                    {report::TypeDiffers("k\\t", "T"),
+                                     report::LengthDiffers("n\\n", "T"),
+                                     report::MissingField("x\\x1b[2J", "T")},
+                                    {report::TypeDiffers("k\\t", "T"),
+                                     report::LengthDiffers("n\\n", "T")}));
+    // The JSON keeps the names exactly.
+    const DiffRun json = Diff({"--format=json", "C1.GDB", "C2.GDB"});
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    const QJsonArray left = doc["passes"].toArray()[0].toObject()["findings"].toArray();
+    ASSERT_EQ(left.size(), 3) << json.out;
+    EXPECT_EQ(left[0].toObject()["field"].toString().toStdString(), "k\t");
+    EXPECT_EQ(left[1].toObject()["field"].toString().toStdString(), "n\n");
+    EXPECT_EQ(left[2].toObject()["field"].toString().toStdString(), "x\x1b[2J");
+}
+
+// A dialect-3 file moved to dialect 1 keeps its quoted lower-case names. "items" beside ITEMS
+// can only be written unquoted as ITEMS, which is another table: it is reported unreadable,
+// never read in ITEMS's place, and its extra column is never hidden behind "no difference".
+TEST_F(KvarnelDiffDatabases, LowerCaseTableOfADialectOneFileIsNeverReadAsItsNamesake) {
+    const std::vector<std::string> grants = {"GRANT SELECT ON \"items\" TO KORVENT",
+                                             "GRANT SELECT ON ITEMS TO KORVENT"};
+    std::vector<std::string> left = {"CREATE TABLE \"items\" (ID INTEGER)",
+                                     "CREATE TABLE ITEMS (ID INTEGER)"};
+    std::vector<std::string> right = {"CREATE TABLE \"items\" (ID INTEGER, EXTRA INTEGER)",
+                                      "CREATE TABLE ITEMS (ID INTEGER)"};
+    left.insert(left.end(), grants.begin(), grants.end());
+    right.insert(right.end(), grants.begin(), grants.end());
+    fixture::CreateDatabase(Path("I1.GDB"), 3, left);
+    fixture::CreateDatabase(Path("I2.GDB"), 3, right);
+    fixture::SetDatabaseDialect(Path("I1.GDB"), 1);
+    fixture::SetDatabaseDialect(Path("I2.GDB"), 1);
+    const DiffRun r = Diff({"-v", "I1.GDB", "I2.GDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, ExpectedReport("I1.GDB", "I2.GDB", {report::TableUnreadable("items")},
+                                    {report::TableUnreadable("items")}));
+    EXPECT_EQ(r.err,
+              "Kvarnel: items: The name items cannot be written in SQL dialect 1 without quotes\n"
+              "Kvarnel: items: The name items cannot be written in SQL dialect 1 without "
+              "quotes\n");
 }
 
 // A table of any name the catalogue holds is field-compared under exactly that name. Looked up
@@ -395,11 +479,13 @@ TEST_F(KvarnelDiffDatabases, JsonHoldsEachFindingOfBothPassesAsData) {
             }
         }
     }
-    // The same run as text: every line above is a line of the panes.
+    // The same run as text: every line above is a line of the panes, its tab escaped there.
     const DiffRun text = Diff({"J1.GDB", Path("J2.GDB").c_str()});
     EXPECT_EQ(text.status, 1);
     for (const auto& pass : expected) {
-        for (const auto& e : pass) EXPECT_NE(text.out.find(e.line + "\n"), std::string::npos);
+        for (const auto& e : pass) {
+            EXPECT_NE(text.out.find(EscapeControls(e.line) + "\n"), std::string::npos) << e.line;
+        }
     }
 }
 

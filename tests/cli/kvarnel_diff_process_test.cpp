@@ -68,8 +68,8 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
     }
 }
 
-TEST(KvarnelDiffProgram, SameFileNameInTwoDirectoriesWarnsTwice) {
-    const ProgramRun r = KvarnelDiff({"/tmp/one/SHOP.GDB", "/tmp/two/SHOP.GDB"});
+TEST(KvarnelDiffProgram, SameFileTwiceWarnsTwice) {
+    const ProgramRun r = KvarnelDiff({"/tmp/one/SHOP.GDB", "/tmp/one/../one/SHOP.GDB"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "\n");
     EXPECT_EQ(r.err,

@@ -308,9 +308,19 @@ TEST_F(KvarnelDiffServer, AliasFormNamesTheAlias) {
     EXPECT_EQ(r.out, ExpectedReport("shop", "S2.FDB", kLeftLines, RightLines("S2.FDB")));
 }
 
-// The same-file rule looks at file names only, wherever the files are.
-TEST_F(KvarnelDiffServer, ServerFileNamedLikeTheLocalFileIsRefused) {
-    const DiffRun r = Diff({server_->Remote(server_->Data("S1.FDB")).c_str(), "S1.FDB"});
+// A server database and a local copy of it share a name: they are compared as any pair. One
+// server database named twice is refused, with nothing attached.
+TEST_F(KvarnelDiffServer, ServerFileAndItsLocalCopyOfOneNameAreCompared) {
+    const std::string server = server_->Remote(server_->Data("S1.FDB"));
+    DiffRun r = Diff({server.c_str(), "S1.FDB"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Both copies alike: only the tables KORVENT may not read, on either side.
+    const std::vector<std::string> unreadable = {report::TableUnreadable("ONLY_OLD"),
+                                                 report::TableUnreadable("PAYROLL")};
+    EXPECT_EQ(r.out, ExpectedReport("S1.FDB", "S1.FDB", unreadable, unreadable));
+
+    r = Diff({server.c_str(), server.c_str()});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "\n");
     EXPECT_EQ(r.err,

@@ -269,13 +269,39 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"NothingChosen", "", "", "A két GDB nem lehet ugyanaz!!!"},
         ValidationCase{"OnlyLeftChosen", "/d/A.GDB", "", "Nincs mindkét GDB kiválasztva!!!"},
         ValidationCase{"OnlyRightChosen", "", "/d/A.GDB", "Nincs mindkét GDB kiválasztva!!!"},
-        ValidationCase{"SameFileNameInTwoDirectories", "/x/SHOP.GDB", "/y/SHOP.GDB",
-                       "A két GDB nem lehet ugyanaz!!!"},
         ValidationCase{"SameFileTwice", "/x/SHOP.GDB", "/x/SHOP.GDB",
                        "A két GDB nem lehet ugyanaz!!!"},
-        ValidationCase{"ChosenFileNamedLikeTheOtherDirectory", "/x/a.gdb", "/a.gdb/a.gdb",
-                       "A két GDB nem lehet ugyanaz!!!"}),
+        ValidationCase{"SameFileThroughDot", "/x/./SHOP.GDB", "/x/SHOP.GDB",
+                       "A két GDB nem lehet ugyanaz!!!"},
+        ValidationCase{"SameFileThroughDotDot", "/x/y/../SHOP.GDB", "/x/SHOP.GDB",
+                       "A két GDB nem lehet ugyanaz!!!"},
+        ValidationCase{"SameServerDatabaseTwice", "dbhost:/srv/shop.fdb",
+                       "DBHOST/3050:/srv/shop.fdb", "A két GDB nem lehet ugyanaz!!!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The production file and its reference copy share a name: they are compared as any pair, and
+// the headers name both by that name.
+TEST(Validation, DifferentFilesOfOneNameAreCompared) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"/x/SHOP.GDB", "/y/SHOP.GDB"},
+        {"/x/a.gdb", "/a.gdb/a.gdb"},
+        {"dbhost:/srv/SHOP.GDB", "/x/SHOP.GDB"},
+        {"dbhost:/srv/SHOP.GDB", "otherhost:/srv/SHOP.GDB"},
+        {"dbhost/3051:/srv/SHOP.GDB", "dbhost:/srv/SHOP.GDB"},
+    };
+    for (const auto& [left, right] : pairs) {
+        Rig rig;
+        rig.files[left] = {kCustomers};
+        rig.files[right] = {kCustomers, {"EXTRA", {Of("ID", ftInteger)}}};
+        rig.Choose(left, right);
+        CompareCommand(rig.c);
+        EXPECT_TRUE(rig.window.boxes.empty()) << left << " " << right;
+        EXPECT_EQ(rig.Left(),
+                  (Lines{report::Header(FileNameOf(left), FileNameOf(right)), kSep,
+                         report::MissingTable("EXTRA", FileNameOf(left)), kSep, kFoot}))
+            << left << " " << right;
+    }
+}
 
 TEST(Validation, FileNamesDifferingOnlyInCaseAreDifferentFiles) {
     Rig rig;

@@ -29,25 +29,25 @@ struct TrimCase {
     const char* name;
     std::string input;
     std::string trailing;  // TrimTrailing
-    std::string both;      // TrimBoth
 };
 
-TEST(CatalogueQueryTest, TrimsOnlyBytesZeroToThirtyTwo) {
+// Only the blanks a CHAR column pads with go: a tab or a line feed at the end is the name's own.
+TEST(CatalogueQueryTest, TrimsOnlyTrailingBlanks) {
     const std::vector<TrimCase> cases = {
-        {"blanks", "ORDERS   ", "ORDERS", "ORDERS"},
-        {"leading blank", " LEAD  ", " LEAD", "LEAD"},
-        {"control bytes and NUL", std::string("T1\t\r\n\0\x1f ", 8), "T1", "T1"},
-        {"byte 33 stays", "T1!", "T1!", "T1!"},
-        {"inner blank stays", "A B  ", "A B", "A B"},
-        {"UTF-8 bytes stay", "\xc3\xa1 ", "\xc3\xa1", "\xc3\xa1"},
-        {"non-breaking space stays", "A\xc2\xa0", "A\xc2\xa0", "A\xc2\xa0"},
-        {"only blanks", "   ", "", ""},
-        {"empty", "", "", ""},
+        {"blanks", "ORDERS   ", "ORDERS"},
+        {"leading blank stays", " LEAD  ", " LEAD"},
+        {"tab stays", "k\t", "k\t"},
+        {"line feed stays", "k\n  ", "k\n"},
+        {"control bytes and NUL stay", std::string("T1\t\r\n\0\x1f ", 8),
+         std::string("T1\t\r\n\0\x1f", 7)},
+        {"byte 33 stays", "T1!", "T1!"},
+        {"inner blank stays", "A B  ", "A B"},
+        {"UTF-8 bytes stay", "\xc3\xa1 ", "\xc3\xa1"},
+        {"non-breaking space stays", "A\xc2\xa0", "A\xc2\xa0"},
+        {"only blanks", "   ", ""},
+        {"empty", "", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(std::string(TrimTrailing(c.input)), c.trailing) << c.name;
-        EXPECT_EQ(std::string(TrimBoth(c.input)), c.both) << c.name;
-    }
+    for (const auto& c : cases) EXPECT_EQ(std::string(TrimTrailing(c.input)), c.trailing) << c.name;
 }
 
 TEST(CatalogueQueryTest, UpperCaseIsUnicodeUpperCase) {
@@ -76,10 +76,11 @@ TEST(CatalogueQueryTest, CatalogueNameByDialect) {
         {"quotes are part of the name", 3, "\"t\"", "\"t\""},
         {"apostrophe stays single", 3, "O'BRIEN", "O'BRIEN"},
         {"dialect 2 as dialect 3", 2, "lower", "lower"},
-        {"dialect 1 upper case", 1, "orders", "ORDERS"},
-        {"dialect 1 trims", 1, "  o'brien \t", "O'BRIEN"},
-        {"dialect 1 accented", 1, "árvíztűrő", "ÁRVÍZTŰRŐ"},
-        {"dialect 1 keeps quotes", 1, "\"lower\"", "\"LOWER\""},
+        {"dialect 1 upper case", 1, "ORDERS", "ORDERS"},
+        {"dialect 1 lower case stays", 1, "orders", "orders"},
+        {"dialect 1 blanks stay", 1, "  o'brien \t", "  o'brien \t"},
+        {"dialect 1 accented stays", 1, "árvíztűrő", "árvíztűrő"},
+        {"dialect 1 keeps quotes", 1, "\"lower\"", "\"lower\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CatalogueTableName(c.tableName, c.dialect), c.catalogueName) << c.name;

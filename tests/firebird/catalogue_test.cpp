@@ -195,16 +195,21 @@ const std::vector<FieldCase>& Dialect3Cases() {
     return cases;
 }
 
-// A dialect-1 database stores names trimmed and in upper case, so a name is looked up so.
+// In dialect 1 too the table list holds the stored names, and each is looked up exactly: a
+// database moved from dialect 3 keeps its quoted lower-case names, and an upper-case namesake
+// must never stand in for one.
 const std::vector<FieldCase>& Dialect1Cases() {
     static const std::vector<FieldCase> cases = {
-        {"lower case name", "orders", {"Amount", "ID", "NOTE"}},
-        {"blanks around the name", " orders ", {"Amount", "ID", "NOTE"}},
-        {"a lower-case catalogue name is looked up in upper case", "lower", {}},
-        {"quotes stay and go upper", "\"lower\"", {}},
-        {"apostrophe, lower case", "o'brien", {"OB1"}},
-        {"accented, looked up in upper case", "árvíztűrő", {"UPPER_ACC"}},
-        {"leading blank trimmed", " LEAD", {}},
+        {"upper case name", "ORDERS", {"Amount", "ID", "NOTE"}},
+        {"lower case of an upper-case name is another table", "orders", {}},
+        {"blanks around the name are part of it", " orders ", {}},
+        {"a lower-case name kept from dialect 3", "lower", {"L1"}},
+        {"lower case t beside upper case T", "t", {"SMALL_T"}},
+        {"quotes are part of the name", "\"lower\"", {}},
+        {"apostrophe", "O'BRIEN", {"OB1"}},
+        {"apostrophe, lower case is another name", "o'brien", {}},
+        {"accented lower case", "árvíztűrő", {"LOWER_ACC"}},
+        {"leading blank kept", " LEAD", {" BLANK"}},
     };
     return cases;
 }
@@ -247,8 +252,10 @@ TEST_F(CatalogueTest, FieldNamesInADialect1DatabaseWithNamesOfDialect3) {
 TEST_F(CatalogueTest, FieldNamesOfADialect1Database) {
     db.SetDatabaseName(
         Database("d1.gdb", 1, {"CREATE TABLE ORDERS (ID INTEGER, note VARCHAR(5))"}));
-    db.ListFieldNames("orders", list);
+    db.ListFieldNames("ORDERS", list);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"ID", "NOTE"}));
+    db.ListFieldNames("orders", list);
+    EXPECT_EQ(list.Count(), 0);
     db.ListFieldNames("\"ORDERS\"", list);
     EXPECT_EQ(list.Count(), 0);
 }

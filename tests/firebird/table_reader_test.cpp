@@ -655,14 +655,20 @@ TEST_F(TableReaderTest, SelectIsOrderedByTheSystemNamedPrimaryKey) {
     EXPECT_NE(db.FindField("k\"1"), nullptr);
 }
 
-// In dialect 1 names are written trimmed, upper case and unquoted, and looked up that way.
-TEST_F(TableReaderTest, Dialect1WritesNamesUnquotedInUpperCase) {
+// In dialect 1 names are written unquoted, exactly as stored; a name that unquoted would read
+// as another (lower case, blanks) is not written at all.
+TEST_F(TableReaderTest, Dialect1WritesNamesUnquotedAsStored) {
     Use(Database("one.gdb", 1,
                  {"CREATE TABLE ORDERS (ID INTEGER NOT NULL PRIMARY KEY, X$Y VARCHAR(4))",
                   "GRANT SELECT ON ORDERS TO KORVENT"}));
-    Open(" orders ");
+    for (const char* other : {" orders ", "orders", "ORDERS "}) {
+        EXPECT_EQ(OpenFailure<EDatabaseError>(other),
+                  std::string("The name ") + other +
+                      " cannot be written in SQL dialect 1 without quotes");
+    }
+    Open("ORDERS");
     EXPECT_EQ(db.SQLDialect(), 1);
-    EXPECT_EQ(db.Table().TableName(), " orders ");
+    EXPECT_EQ(db.Table().TableName(), "ORDERS");
     EXPECT_EQ(db.Table().SelectText(),
               "select ORDERS.*, RDB$DB_KEY as IBX_INTERNAL_DBKEY from ORDERS order by ID");
     ASSERT_NE(db.FindField("x$y"), nullptr);
@@ -800,19 +806,19 @@ TEST_F(TableReaderTest, DisconnectClosesCommitsAndDetaches) {
 }
 
 // A row statement refused for a reason other than privileges ends the open, and the reader
-// treats every later table as not updatable. In dialect 1 a column stored in lower case is
-// written upper case, so the insert names a column the table does not have.
+// treats every later table as not updatable. In dialect 1 a column named by a reserved word
+// (made quoted in dialect 3) is written unquoted, and the server refuses the insert.
 TEST_F(TableReaderTest, RefusedRowStatementMakesLaterTablesReadOnly) {
     UseInDialect1(Database(
         "three.gdb", 3,
-        {"CREATE TABLE LOWER_COL (ID INTEGER, \"low\" INTEGER)", "CREATE TABLE PLAIN (ID INTEGER)",
+        {"CREATE TABLE LOWER_COL (ID INTEGER, \"ORDER\" INTEGER)", "CREATE TABLE PLAIN (ID INTEGER)",
          "GRANT ALL ON LOWER_COL TO KORVENT", "GRANT ALL ON PLAIN TO KORVENT"}));
     Open("PLAIN");
     EXPECT_TRUE(db.Table().InsertPrepared());
     db.CloseTable();
 
     const std::string message = OpenFailure<EIBInterBaseError>("LOWER_COL");
-    EXPECT_NE(message.find("Column unknown\r\nLOW"), std::string::npos) << message;
+    EXPECT_NE(message.find("Token unknown"), std::string::npos) << message;
 
     db.SetTableName("PLAIN");
     db.OpenTable();

@@ -1,9 +1,8 @@
 #include "tests/support/memory_database.h"
 
-#include "firebird/catalogue_query.h"
-
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace kvarnel::testing {
 
@@ -70,10 +69,16 @@ const std::vector<MemoryTable>& MemoryConnection::Tables() const {
     return it == files_.end() ? none : it->second;
 }
 
+// The catalogue finds a table by exactly the name it stores, as the engine compares a parameter
+// with a CHAR column: blanks at the end do not count, anything else does. Written here on its
+// own, so that a wrong name rule in the real connection cannot hide behind the same rule here.
 const MemoryTable* MemoryConnection::FindTable(const std::string& tableName) const {
-    const std::string stored = CatalogueTableName(tableName, dialect_);
+    const auto unpadded = [](std::string_view name) {
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        return name;
+    };
     for (const auto& t : Tables()) {
-        if (t.name == stored) return &t;
+        if (unpadded(t.name) == unpadded(tableName)) return &t;
     }
     return nullptr;
 }

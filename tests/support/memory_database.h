@@ -62,10 +62,6 @@ public:
     void OpenTable() override;
     const Field* FindField(const std::string& fieldName) const override;
 
-    // The SQL dialect the connection looks table names up in (3 unless set): the catalogue
-    // holds each name as CatalogueTableName gives it, exactly as the real connection reads it.
-    void SetDialect(int dialect) { dialect_ = dialect; }
-
     bool Connected() const { return connected_; }
     bool TableOpen() const { return open_ != nullptr; }
     const std::string& DatabaseName() const { return path_; }
@@ -94,7 +90,6 @@ private:
     std::vector<Failure> failures_;
     std::string path_;
     bool connected_ = false;
-    int dialect_ = 3;
     std::string tableName_;
     const MemoryTable* open_ = nullptr;
     std::vector<std::unique_ptr<MemoryFieldObject>> fields_;
