@@ -36,7 +36,9 @@ int main(int argc, char* argv[]) {
     try {
         const std::string left = kvarnel::AbsoluteDatabaseName(line.left);
         const std::string right = kvarnel::AbsoluteDatabaseName(line.right);
-        // Refused before either file is attached, rather than after the first.
+        // Refused before either file is attached, rather than after the first; what a name may
+        // hold depends on the user's locale.
+        kvarnel::TakeUserLocale();
         kvarnel::CheckDatabasePath(left);
         kvarnel::CheckDatabasePath(right);
         try {

@@ -11,6 +11,34 @@ std::string ConnectionString::FileName() const {
     return slash == std::string::npos ? database : database.substr(slash + 1);
 }
 
+ConnectionStringProblem ConnectionString::Problem() const {
+    if (!server) return ConnectionStringProblem::None;
+    if (bracketed) {
+        const auto close = text.find(']');
+        const auto colon = close == std::string::npos ? close : text.find(':', close);
+        if (close == std::string::npos || colon == std::string::npos) {
+            return ConnectionStringProblem::BadBrackets;
+        }
+        const std::string_view between = std::string_view(text).substr(close + 1, colon - close - 1);
+        if (!between.empty() && between.front() != '/') return ConnectionStringProblem::BadBrackets;
+    }
+    if (!bracketed && !host.empty() && host.front() == '[') {
+        return ConnectionStringProblem::BadBrackets;
+    }
+    if (host.empty()) return ConnectionStringProblem::EmptyHost;
+    const bool portGiven = text.find('/') < text.find(':', bracketed ? text.find(']') : 0);
+    if (portGiven) {
+        if (port.empty() || port.size() > 5 ||
+            port.find_first_not_of("0123456789") != std::string::npos) {
+            return ConnectionStringProblem::BadPort;
+        }
+        const int number = std::stoi(port);
+        if (number < 1 || number > 65535) return ConnectionStringProblem::BadPort;
+    }
+    if (database.empty()) return ConnectionStringProblem::NoDatabase;
+    return ConnectionStringProblem::None;
+}
+
 ConnectionString ParseConnectionString(std::string_view text) {
     ConnectionString result;
     result.text = std::string(text);

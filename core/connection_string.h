@@ -19,6 +19,15 @@
 
 namespace kvarnel {
 
+// What makes a server's connection string one that cannot name a database.
+enum class ConnectionStringProblem {
+    None,
+    EmptyHost,    // ":/db", "::1:/db" (an IPv6 address needs its brackets), "[]:/db"
+    BadBrackets,  // "[::1" without its "]", or "[::1]x:/db"
+    BadPort,      // "/port" that is not a number from 1 to 65535
+    NoDatabase,   // "dbhost:" with nothing after the host's ':'
+};
+
 struct ConnectionString {
     std::string text;        // the name exactly as given
     bool server = false;     // a server's connection string
@@ -30,6 +39,8 @@ struct ConnectionString {
     // The text after the database part's last "/", the whole database part if it holds none:
     // "SHOP.GDB" for /data/SHOP.GDB, "shop.fdb" for host:/srv/shop.fdb, "shop" for host:shop.
     std::string FileName() const;
+    // None for a local file and for a well-formed server string.
+    ConnectionStringProblem Problem() const;
 };
 
 ConnectionString ParseConnectionString(std::string_view text);

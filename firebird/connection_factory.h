@@ -19,8 +19,11 @@ void LoadClientLibrary();
 // After a load that failed: the library's name and what the system's loader said of it.
 std::string ClientLibraryLoadFailure();
 
-// Refuses, with EIBClientError, a database path that the engine would not open as written: it
-// drops blanks at both ends of a path, and so would open another file than the one named.
+// Refuses, with EIBClientError, a database name that the engine would not open as written: a
+// path with blanks at its ends (the engine drops them, and so would open another file), a path
+// that is not UTF-8 under a UTF-8 locale (the client library cannot convert it), and a server
+// string the parser finds malformed (no host, broken IPv6 brackets, a port that is not 1 to
+// 65535: the client library would wrap it round to another port, no database part).
 void CheckDatabasePath(const std::string& path);
 
 // A new, disconnected connection named componentName ("IBDatabase1", "IBDatabase2").

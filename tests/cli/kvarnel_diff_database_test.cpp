@@ -356,6 +356,53 @@ TEST_F(KvarnelDiffDatabases, PathEndingInABlankIsRefusedBeforeAnyAttach) {
     EXPECT_TRUE(std::filesystem::is_empty(lockDir));
 }
 
+// Names the engine could not open as written are refused with a message about what is wrong,
+// before anything is attached: a port the client library would wrap round to another one, a
+// malformed server string, a path that is not UTF-8 under a UTF-8 locale.
+TEST_F(KvarnelDiffDatabases, MalformedNamesAreRefusedBeforeAnyAttach) {
+    fixture::CreateDatabase(Path("B.GDB"), 3);
+    const std::string latin2 = "\xe1rv\xedzt\xfbr\xf5.GDB";  // "árvíztűrő" in ISO 8859-2
+    std::filesystem::copy_file(Path("B.GDB"), Path(latin2));
+    const std::string lockDir = Path("locks");
+    const std::string cs = "A(z) \"";
+    const std::pair<std::string, std::string> cases[] = {
+        {"host/96087:/db/A.GDB",
+         cs + "host/96087:/db/A.GDB\" kapcsolati karakterláncban a port (96087) nem 1 és 65535 "
+              "közötti szám."},
+        {"host/0:/db/A.GDB", cs + "host/0:/db/A.GDB\" kapcsolati karakterláncban a port (0) nem "
+                                  "1 és 65535 közötti szám."},
+        {"host/gds:/db/A.GDB", cs + "host/gds:/db/A.GDB\" kapcsolati karakterláncban a port (gds) "
+                                    "nem 1 és 65535 közötti szám."},
+        {":/db/A.GDB", cs + ":/db/A.GDB\" kapcsolati karakterláncból hiányzik a kiszolgáló neve; "
+                            "egy IPv6-cím szögletes zárójelben áll: [::1]:/út."},
+        {"::1:/db/A.GDB", cs + "::1:/db/A.GDB\" kapcsolati karakterláncból hiányzik a kiszolgáló "
+                               "neve; egy IPv6-cím szögletes zárójelben áll: [::1]:/út."},
+        {"[::1:/db/A.GDB", cs + "[::1:/db/A.GDB\" kapcsolati karakterláncban hibás a szögletes "
+                                "zárójeles IPv6-cím; helyesen: [::1]:/út vagy [::1]/3050:/út."},
+        {"dbhost:", cs + "dbhost:\" kapcsolati karakterláncból hiányzik az adatbázis útja vagy "
+                         "álneve."},
+        {latin2, "Az adatbázis elérési útja nem érvényes UTF-8 szöveg, ezért az adatbázismotor nem "
+                 "tudja megnyitni: \"" + dir.Path() + "/\\xe1rv\\xedzt\\xfbr\\xf5.GDB\". Nevezze át a "
+                 "fájlt, vagy futtassa a Kvarnelt a fájlnév karakterkészletének megfelelő nyelvi "
+                 "beállítással (LANG)"},
+    };
+    for (const auto& [name, message] : cases) {
+        for (const bool first : {true, false}) {
+            // Through the shell, since a QString argument cannot carry bytes that are not UTF-8.
+            const QString bad = name == latin2 ? "\"$PWD/$(printf '\\341rv\\355zt\\373r\\365.GDB')\""
+                                               : "'" + QString::fromStdString(name) + "'";
+            auto env = WithLockDirectory(lockDir);
+            env.insert("DIFF", KVARNEL_DIFF);
+            const DiffRun r = Diff({"-c", "\"$DIFF\" " + (first ? bad + " B.GDB" : "B.GDB " + bad)},
+                                   env, {}, "/bin/sh");
+            EXPECT_EQ(r.status, 2) << name;
+            EXPECT_EQ(r.out, "") << name;
+            EXPECT_EQ(r.err, "Kvarnel: " + message + "\n") << name;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(lockDir));
+}
+
 // With a standard descriptor closed, the engine would be handed it for a lock or trace file and
 // the report would be written into that file.
 TEST_F(KvarnelDiffDatabases, ClosedStandardDescriptorsNeverReachTheEngine) {

@@ -33,8 +33,8 @@ const Form kForms[] = {
      "shop.fdb"},
     {"address, port and path", "127.0.0.1/3051:/srv/db/shop.fdb", true, "127.0.0.1", "3051",
      "/srv/db/shop.fdb", "shop.fdb"},
-    {"host, service name and alias", "dbhost/gds_db:shop", true, "dbhost", "gds_db", "shop",
-     "shop"},
+    {"host, service name and alias (refused by Problem)", "dbhost/gds_db:shop", true, "dbhost",
+     "gds_db", "shop", "shop"},
     {"IPv6 and path", "[::1]:/srv/shop.fdb", true, "::1", "", "/srv/shop.fdb", "shop.fdb"},
     {"IPv6, port and alias", "[::1]/3051:shop", true, "::1", "3051", "shop", "shop"},
     {"IPv6 full address", "[fe80::1:2]/3050:/a/b.fdb", true, "fe80::1:2", "3050", "/a/b.fdb",
@@ -74,6 +74,41 @@ INSTANTIATE_TEST_SUITE_P(Forms, ConnectionStringForms, ::testing::ValuesIn(kForm
                              }
                              return name;
                          });
+
+TEST(ConnectionString, ProblemsOfMalformedServerStrings) {
+    using P = ConnectionStringProblem;
+    const std::pair<const char*, P> cases[] = {
+        {"/data/a:b.GDB", P::None},
+        {"SHOP.GDB", P::None},
+        {"dbhost:/srv/a.fdb", P::None},
+        {"dbhost:shop", P::None},
+        {"dbhost/1:/a.fdb", P::None},
+        {"dbhost/65535:/a.fdb", P::None},
+        {"[::1]:/a.fdb", P::None},
+        {"[::1]/3050:shop", P::None},
+        {"C:SHOP.GDB", P::None},
+        {":/srv/a.fdb", P::EmptyHost},
+        {"::1:/srv/a.fdb", P::EmptyHost},
+        {"[]:/a.fdb", P::EmptyHost},
+        {"/3050:/a.fdb", P::None},  // starts with "/": a local path
+        {"[::1:/a.fdb", P::BadBrackets},
+        {"[::1]", P::BadBrackets},
+        {"[::1]x:/a.fdb", P::BadBrackets},
+        {"dbhost/96087:/db", P::BadPort},
+        {"dbhost/65536:/db", P::BadPort},
+        {"dbhost/0:/db", P::BadPort},
+        {"dbhost/-1:/db", P::BadPort},
+        {"dbhost/30 50:/db", P::BadPort},
+        {"dbhost/gds_db:/db", P::BadPort},
+        {"dbhost/:/db", P::BadPort},
+        {"dbhost/999999999999:/db", P::BadPort},
+        {"[::1]/70000:/db", P::BadPort},
+        {"dbhost:", P::NoDatabase},
+    };
+    for (const auto& [text, problem] : cases) {
+        EXPECT_EQ(ParseConnectionString(text).Problem(), problem) << text;
+    }
+}
 
 TEST(ConnectionString, BracketsMarkOnlyIPv6Hosts) {
     EXPECT_TRUE(ParseConnectionString("[::1]:/a.fdb").bracketed);
