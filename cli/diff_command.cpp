@@ -49,9 +49,12 @@ bool PrintJson(const ConsoleWindow& window, const std::string& leftPath,
 
 }  // namespace
 
+std::string FailureText(const std::exception& failure) {
+    return StandardErrorText(UnixLineEnds(FailureMessage(failure)));
+}
+
 void PrintFailure(const std::exception& failure, std::ostream& err) {
-    err << kApplicationTitle << ": " << StandardErrorText(FailureMessage(failure)) << '\n'
-        << std::flush;
+    err << kApplicationTitle << ": " << FailureText(failure) << '\n' << std::flush;
 }
 
 DiffStatus DiffExitStatus(bool failed, int boxesShown, int findings) {
@@ -74,7 +77,7 @@ DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& I
     } catch (const std::exception& failure) {
         failed = DiffRecord::Message{window.CurrentPass(), {}};
         if (!IsSilentFailure(failure)) {
-            failed->text = StandardErrorText(FailureMessage(failure));
+            failed->text = FailureText(failure);
             PrintFailure(failure, err);
         }
     }

@@ -40,6 +40,9 @@ DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& I
 // either report holds a finding.
 DiffStatus DiffExitStatus(bool failed, int boxesShown, int findings);
 
+// A failure's message as the error box and stderr show it: the full-stop rule, LF line ends.
+std::string FailureText(const std::exception& failure);
+
 // A failure on stderr: "Kvarnel: " and its message, with the error box's full-stop rule.
 void PrintFailure(const std::exception& failure, std::ostream& err);
 

@@ -99,13 +99,13 @@ int RunExampleCommand(const std::string& directory, std::ostream& out, std::ostr
         }
     }
 
-    bool leftMade = false;
     try {
         CreateDatabaseFile(left, kOwner, kDialect, kOldWarehouse);
-        leftMade = true;
         CreateDatabaseFile(right, kOwner, kDialect, kNewWarehouse);
     } catch (const std::exception& failure) {
-        if (leftMade) fs::remove(left, ec);
+        // Neither file was there before: whatever of them is there now was made here.
+        fs::remove(left, ec);
+        fs::remove(right, ec);
         PrintFailure(failure, err);
         return kTrouble;
     }

@@ -8,6 +8,7 @@
 #include "process/client_start.h"
 #include "process/interrupt.h"
 #include "process/process_setup.h"
+#include "report/diff_json.h"
 #include "report/error_text.h"
 
 #include <iostream>
@@ -33,22 +34,39 @@ int main(int argc, char* argv[]) {
     }
 
     kvarnel::StopAtOnceOnInterrupt();
-    try {
-        const std::string left = kvarnel::AbsoluteDatabaseName(line.left);
-        const std::string right = kvarnel::AbsoluteDatabaseName(line.right);
-        // Refused before either file is attached, rather than after the first; what a name may
-        // hold depends on the user's locale.
-        kvarnel::TakeUserLocale();
-        kvarnel::CheckDatabasePath(left);
-        kvarnel::CheckDatabasePath(right);
-        try {
-            kvarnel::StartClientLibrary();
-        } catch (const std::exception& failure) {
-            kvarnel::PrintFailure(failure, std::cerr);
-            const std::string detail = kvarnel::ClientLibraryLoadFailure();
-            if (!detail.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
-            return kvarnel::kTrouble;
+    const std::string left = kvarnel::AbsoluteDatabaseName(line.left);
+    const std::string right = kvarnel::AbsoluteDatabaseName(line.right);
+    // A failure before the comparison began: its message on stderr and, for JSON, a document
+    // that holds it, so that every run prints one.
+    const auto failedBeforeComparing = [&](const std::exception& failure, kvarnel::Side side,
+                                           const std::string& detail) {
+        kvarnel::PrintFailure(failure, std::cerr);
+        if (!detail.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
+        if (line.options.format == kvarnel::DiffFormat::Json) {
+            std::string message = kvarnel::FailureText(failure);
+            if (!detail.empty()) message += "\n" + detail;
+            std::cout << kvarnel::DiffJson({left, right, {}, {}, {{side, message}}}) << std::flush;
         }
+        return kvarnel::kTrouble;
+    };
+    // Refused before either file is attached, rather than after the first; what a name may
+    // hold depends on the user's locale.
+    kvarnel::TakeUserLocale();
+    for (const auto& [name, side] : {std::pair{left, kvarnel::Side::Left},
+                                     std::pair{right, kvarnel::Side::Right}}) {
+        try {
+            kvarnel::CheckDatabasePath(name);
+        } catch (const std::exception& failure) {
+            return failedBeforeComparing(failure, side, {});
+        }
+    }
+    try {
+        kvarnel::StartClientLibrary();
+    } catch (const std::exception& failure) {
+        return failedBeforeComparing(failure, kvarnel::Side::Left,
+                                     kvarnel::ClientLibraryLoadFailure());
+    }
+    try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");
         auto IBDatabase2 = kvarnel::CreateDatabaseConnection("IBDatabase2");
         return kvarnel::RunDiffCommand(*IBDatabase1, *IBDatabase2, left, right, std::cout,

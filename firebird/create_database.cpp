@@ -44,6 +44,11 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
 
     // With no database handle the statement creates the file and attaches it; the engine
     // refuses a file that exists already.
+    // A create that fails midway (a full disk) can leave a part of a file behind: one that was
+    // not there before is this call's and goes.
+    std::error_code ignored;
+    const bool existed = std::filesystem::symlink_status(path, ignored).type() !=
+                         std::filesystem::file_type::not_found;
     ib::DatabaseHandle database;
     isc_tr_handle noTransaction = 0;
     ib::StatusVector status;
@@ -51,6 +56,7 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
                                           StatementLength(create), create.c_str(),
                                           static_cast<unsigned short>(dialect), nullptr) != 0) {
         database.Reset();
+        if (!existed) std::filesystem::remove(path, ignored);
         ib::RaiseDatabaseError(status.get());
     }
 
@@ -60,7 +66,6 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
         database.Reset();
     } catch (...) {
         database.ReleaseQuietly();
-        std::error_code ignored;
         std::filesystem::remove(path, ignored);
         throw;
     }

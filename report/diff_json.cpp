@@ -2,6 +2,7 @@
 
 #include "core/connection_string.h"
 #include "report/report_lines.h"
+#include "report/text_escape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,7 +36,7 @@ QJsonObject FindingObject(const Finding& f) {
         o.insert("field", Text(f.field));
     }
     o.insert("line", Text(ReportLine(f)));
-    if (f.kind == FindingKind::TableUnreadable) o.insert("reason", Text(f.reason));
+    if (f.kind == FindingKind::TableUnreadable) o.insert("reason", Text(UnixLineEnds(f.reason)));
     return o;
 }
 

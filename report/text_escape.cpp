@@ -37,4 +37,11 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::string UnixLineEnds(std::string text) {
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
 }  // namespace kvarnel

@@ -14,4 +14,7 @@ namespace kvarnel {
 // control characters is unchanged.
 std::string EscapeControls(std::string_view text);
 
+// The engine's messages end their lines with CR LF; on a Linux stream, as LF alone.
+std::string UnixLineEnds(std::string text);
+
 }  // namespace kvarnel

@@ -161,7 +161,7 @@ TEST(DiffCommandJson, FailureOfTheSecondPassIsTheDocumentsFailure) {
     // In the second pass IBDatabase2 is database A, the left file.
     db2.FailOn(Op::Connect, "host \"x\"\r\ngone", "/d/A.GDB");
     const QJsonObject json =
-        RunJson(db1, db2, "/d/A.GDB", "/d/B.GDB", kTrouble, "Kvarnel: host \"x\"\r\ngone.\n");
+        RunJson(db1, db2, "/d/A.GDB", "/d/B.GDB", kTrouble, "Kvarnel: host \"x\"\ngone.\n");
     const QJsonArray passes = json["passes"].toArray();
     ASSERT_EQ(passes.size(), 2);
     EXPECT_EQ(Str(passes[0]["side"]), "left");
@@ -170,7 +170,7 @@ TEST(DiffCommandJson, FailureOfTheSecondPassIsTheDocumentsFailure) {
     EXPECT_EQ(Str(passes[1]["side"]), "right");
     EXPECT_TRUE(passes[1]["findings"].toArray().isEmpty());
     EXPECT_EQ(Str(json["failure"]["side"]), "right");
-    EXPECT_EQ(Str(json["failure"]["message"]), "host \"x\"\r\ngone.");
+    EXPECT_EQ(Str(json["failure"]["message"]), "host \"x\"\ngone.");
     EXPECT_TRUE(json["warnings"].toArray().isEmpty());
 }
 

@@ -264,14 +264,14 @@ struct BadInput {
 
 // The engine's lines, joined by CR LF as the failure's message holds them.
 const std::string kOpenFailed =
-    "Kvarnel: I/O error during \"open\" operation for file \"{path}\"\r\n"
-    "Error while trying to open file\r\n";
+    "Kvarnel: I/O error during \"open\" operation for file \"{path}\"\n"
+    "Error while trying to open file\n";
 const std::string kTooShort =
-    "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\r\n"
+    "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\n"
     "File size is less than expected.\n";
 const std::string kReadFailed =
-    "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\r\n"
-    "Error while trying to read from file\r\n";
+    "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\n"
+    "Error while trying to read from file\n";
 
 // A copy of the good database, changed by change.
 std::function<void(const Files&)> CopyOfGood(std::function<void(const std::string&)> change = {}) {
@@ -296,8 +296,8 @@ const std::vector<BadInput> kCases = {
     {.name = "TruncatedTo1K",
      .make = CopyOfGood([](const std::string& p) { fs::resize_file(p, 1024); }),
      .status = 2,
-     .err = "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\r\n"
-            "File size is less than expected\r\n"
+     .err = "Kvarnel: I/O error during \"read\" operation for file \"{path}\"\n"
+            "File size is less than expected\n"
             "internal Firebird consistency check (Can't actualize backup state)\n"},
     {.name = "TruncatedTo8K",
      .make = CopyOfGood([](const std::string& p) { fs::resize_file(p, 8192); }),
@@ -310,8 +310,8 @@ const std::vector<BadInput> kCases = {
     {.name = "RandomBytesOverPages",
      .make = CopyOfGood([](const std::string& p) { Scramble(p, 2, 6); }),
      .status = 2,
-     .err = "Kvarnel: database file appears corrupt ({path})\r\n"
-            "wrong page type\r\n"
+     .err = "Kvarnel: database file appears corrupt ({path})\n"
+            "wrong page type\n"
             "page 3 is of wrong type (expected pointer, found unknown (14))\n"},
     {.name = "OnDiskStructure10",
      .make = CopyOfGood(MarkOnDiskStructure10),
@@ -369,7 +369,7 @@ const std::vector<BadInput> kCases = {
     {.name = "HeldOpenByAnotherProcess",
      .make = CopyOfGood(),
      .status = 2,
-     .err = "Kvarnel: I/O error during \"lock\" operation for file \"{path}\"\r\n"
+     .err = "Kvarnel: I/O error during \"lock\" operation for file \"{path}\"\n"
             "Database already opened with engine instance, incompatible with current.\n",
      .badIsDatabase = true,
      .held = true},

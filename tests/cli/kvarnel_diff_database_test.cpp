@@ -552,6 +552,45 @@ TEST_F(KvarnelDiffDatabases, JsonOfAFailureInTheFirstPass) {
     EXPECT_EQ(Str(json["left"]["fileName"]), "NOTES.GDB");
 }
 
+// Every run in JSON prints one document, also when the comparison never began: a refused path
+// on either side, a client library that cannot be loaded.
+TEST_F(KvarnelDiffDatabases, JsonOfAFailureBeforeTheComparison) {
+    fixture::CreateDatabase(Path("B.GDB"), 3);
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* library;
+        const char* side;
+        std::string messageStart;
+    };
+    const Case cases[] = {
+        {"blank on the left", {"A.GDB ", "B.GDB"}, nullptr, "left",
+         "Az adatbázis elérési útja szóközzel kezdődik vagy végződik: \"" + Path("A.GDB ")},
+        {"bad port on the right", {"B.GDB", "h/70000:/x.fdb"}, nullptr, "right",
+         "A(z) \"h/70000:/x.fdb\" kapcsolati karakterláncban a port (70000)"},
+        {"no client library", {"B.GDB", "B2.GDB"}, "libkvarnel-no-such-client.so.9", "left",
+         "InterBase library gds32.dll not found in the path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto env = Environment();
+        if (c.library != nullptr) env.insert("KVARNEL_CLIENT_LIBRARY", c.library);
+        QStringList args = c.args;
+        args.prepend("--format=json");
+        const DiffRun r = Diff(args, env);
+        EXPECT_EQ(r.status, 2);
+        const QJsonObject json = Json(r);
+        EXPECT_TRUE(json["passes"].isArray() && json["passes"].toArray().isEmpty()) << r.out;
+        EXPECT_EQ(Str(json["failure"]["side"]), c.side);
+        const std::string message = Str(json["failure"]["message"]);
+        EXPECT_EQ(r.err.substr(0, 9 + c.messageStart.size()), "Kvarnel: " + c.messageStart);
+        EXPECT_TRUE(message.starts_with(c.messageStart)) << message;
+        if (c.library != nullptr) {
+            EXPECT_NE(message.find(c.library), std::string::npos) << message;
+        }
+    }
+}
+
 TEST_F(KvarnelDiffDatabases, OptionsInAnyOrderAndAnUnknownFormatIsRefused) {
     fixture::CreateDatabase(Path("O1.GDB"), 3);
     fixture::CreateDatabase(Path("O2.GDB"), 3);

@@ -356,7 +356,7 @@ TEST_F(KvarnelDiffServer, ServerNotRunningFailsAtOnce) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, kSep + "\n" + kFoot + "\n\n");
     EXPECT_EQ(r.err,
-              "Kvarnel: Unable to complete network request to host \"127.0.0.1\".\r\n"
+              "Kvarnel: Unable to complete network request to host \"127.0.0.1\".\n"
               "Failed to establish a connection.\n");
     EXPECT_LT(r.milliseconds, 5000);
     std::cout << "[ refused  ] after " << r.milliseconds << " ms\n";

@@ -37,5 +37,12 @@ TEST(EscapeControls, ControlCharactersBecomeEscapesAndNothingElseChanges) {
     for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.shown) << c.name;
 }
 
+TEST(UnixLineEnds, CarriageReturnLineFeedBecomesLineFeed) {
+    EXPECT_EQ(UnixLineEnds("Dynamic SQL Error\r\nSQL error code = -303\r\nMalformed string"),
+              "Dynamic SQL Error\nSQL error code = -303\nMalformed string");
+    EXPECT_EQ(UnixLineEnds("a\rb\n\r\r\n"), "a\rb\n\r\n");
+    EXPECT_EQ(UnixLineEnds(""), "");
+}
+
 }  // namespace
 }  // namespace kvarnel
