@@ -7,6 +7,7 @@
 #include "compare/error_text.h"
 #include "db/connection_factory.h"
 #include "db/process_setup.h"
+#include "schema/schema_command.h"
 
 #include <filesystem>
 #include <iostream>
@@ -45,8 +46,11 @@ int main(int argc, char* argv[]) {
     }
     kvarnel::DiffOptions options;
     bool badOption = false;
+    bool schema = false;
     for (; !args.empty(); args.erase(args.begin())) {
-        if (args[0] == "-v" || args[0] == "--verbose") {
+        if (args[0] == "--schema") {
+            schema = true;
+        } else if (args[0] == "-v" || args[0] == "--verbose") {
             options.verbose = true;
         } else if (args[0] == "--format=text" || args[0] == "--format=json") {
             options.format = args[0] == "--format=json" ? kvarnel::DiffFormat::Json
@@ -75,6 +79,10 @@ int main(int argc, char* argv[]) {
             const std::string detail = kvarnel::ClientLibraryLoadFailure();
             if (!detail.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
             return kvarnel::kTrouble;
+        }
+        if (schema) {
+            return kvarnel::schema::RunSchemaCommand(
+                left, right, options.format == kvarnel::DiffFormat::Json, std::cout, std::cerr);
         }
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");
         auto IBDatabase2 = kvarnel::CreateDatabaseConnection("IBDatabase2");

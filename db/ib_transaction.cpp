@@ -21,7 +21,8 @@ void IBTransaction::StartTransaction() {
     if (Active()) return;
     if (!database_) throw EIBClientError("Cannot perform operation -- DB is not open");
     isc_db_handle database = database_.Get();
-    TransactionExistenceBlock teb{&database, 0, nullptr};
+    TransactionExistenceBlock teb{&database, static_cast<int>(tpb_.size()),
+                                  tpb_.empty() ? nullptr : tpb_.data()};
     StatusVector status;
     if (Client().isc_start_multiple(status.get(), handle_.Address(), 1, &teb) != 0) {
         handle_.Reset();
