@@ -234,8 +234,6 @@ private:
 void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::string& table,
                     const std::vector<Column>& left, const std::vector<Column>& right,
                     bool typesToo, const std::string& commentWhat) {
-    const auto none = [](const Column&) { return std::string(); };
-    (void)none;
     MatchNamed<Column>(
         out, ObjectKind::Column, left, right, [&](const Column&) { return table; },
         [&](Differ& d, const Column& l, const Column& r) {
@@ -321,8 +319,8 @@ std::string TypeText(const DataType& t) {
             break;
         case 10: text = "FLOAT"; break;
         case 27:
-            text = t.scale < 0 ? "NUMERIC(" + std::to_string(t.precision) + "," +
-                                     std::to_string(-t.scale) + ") (DOUBLE PRECISION)"
+            // Dialect 1's NUMERIC and DECIMAL beyond 9 digits: a double with a scale.
+            text = t.scale < 0 ? "DOUBLE PRECISION (" + std::to_string(-t.scale) + " tizedesjegy)"
                                : "DOUBLE PRECISION";
             break;
         case 12: text = "DATE"; break;
@@ -455,13 +453,17 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             for (const auto& index : right.indexes) {
                 if (index.table == r.name) ri.emplace(indexKey(right, index), &index);
             }
+            // An index behind a constraint comes and goes with it: the constraint's own
+            // finding tells it.
             Match<Index>(
                 li, ri,
                 [&](const Index& i) {
+                    if (indexKey(left, i).starts_with("constraint")) return;
                     out.push_back({ObjectKind::Index, indexLabel(left, i), l.name,
                                    Change::OnlyLeft, "", "", ""});
                 },
                 [&](const Index& i) {
+                    if (indexKey(right, i).starts_with("constraint")) return;
                     out.push_back({ObjectKind::Index, indexLabel(right, i), l.name,
                                    Change::OnlyRight, "", "", ""});
                 },
