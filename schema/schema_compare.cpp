@@ -245,8 +245,11 @@ void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::st
                 }
                 d.Flag("NOT NULL", l.notNull, r.notNull);
                 d.Text("alapérték", l.defaultSource, r.defaultSource);
-                d.Value("COLLATE", l.collation.empty() ? kNone : l.collation,
-                        r.collation.empty() ? kNone : r.collation);
+                // A column of its own type has its COLLATE in the type already.
+                if (!l.domain.empty() || !r.domain.empty()) {
+                    d.Value("COLLATE", l.collation.empty() ? kNone : l.collation,
+                            r.collation.empty() ? kNone : r.collation);
+                }
                 d.Text("számított érték", l.computedSource, r.computedSource);
                 d.Flag("IDENTITY", l.identity, r.identity);
                 if (l.identity && r.identity) {
