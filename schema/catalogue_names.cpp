@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 namespace kvarnel::schema {
 
@@ -21,10 +22,38 @@ TriggerTypeText DecodeTriggerType(long long type) {
     constexpr long long kDatabaseTrigger = 8192;
     constexpr long long kDdlTrigger = 16384;
     if ((type & kDdlTrigger) != 0) {
-        char mask[32];
-        std::snprintf(mask, sizeof mask, "DDL 0x%llx",
-                      static_cast<unsigned long long>(type & ~kDdlTrigger & ~1LL));
-        return {(type & 1) != 0 ? "AFTER" : "BEFORE", mask};
+        // Bit 0 is the phase, each other bit one statement: bits 1 to 12 the first twelve
+        // below, bits 16 on the rest (bit 13 marks database triggers, bit 14 DDL ones).
+        static const char* const kStatements[] = {
+            "CREATE TABLE",     "ALTER TABLE",      "DROP TABLE",          "CREATE PROCEDURE",
+            "ALTER PROCEDURE",  "DROP PROCEDURE",   "CREATE FUNCTION",     "ALTER FUNCTION",
+            "DROP FUNCTION",    "CREATE TRIGGER",   "ALTER TRIGGER",       "DROP TRIGGER",
+            "CREATE EXCEPTION", "ALTER EXCEPTION",  "DROP EXCEPTION",      "CREATE VIEW",
+            "ALTER VIEW",       "DROP VIEW",        "CREATE DOMAIN",       "ALTER DOMAIN",
+            "DROP DOMAIN",      "CREATE ROLE",      "ALTER ROLE",          "DROP ROLE",
+            "CREATE INDEX",     "ALTER INDEX",      "DROP INDEX",          "CREATE SEQUENCE",
+            "ALTER SEQUENCE",   "DROP SEQUENCE",    "CREATE USER",         "ALTER USER",
+            "DROP USER",        "CREATE COLLATION", "DROP COLLATION",      "ALTER CHARACTER SET",
+            "CREATE PACKAGE",   "ALTER PACKAGE",    "DROP PACKAGE",        "CREATE PACKAGE BODY",
+            "DROP PACKAGE BODY", "CREATE MAPPING",  "ALTER MAPPING",       "DROP MAPPING"};
+        constexpr long long kAnyStatement = 0x7FFFFFFFFFFFDFFELL;
+        TriggerTypeText text{(type & 1) != 0 ? "AFTER" : "BEFORE", ""};
+        if ((type & ~1LL) == kAnyStatement) {
+            text.events = "ANY DDL STATEMENT";
+            return text;
+        }
+        for (int bit = 1; bit < 63; ++bit) {
+            if (bit == 13 || bit == 14 || ((type >> bit) & 1) == 0) continue;
+            const int statement = bit <= 12 ? bit - 1 : bit - 4;
+            if (!text.events.empty()) text.events += " OR ";
+            if (bit != 15 && statement >= 0 &&
+                statement < static_cast<int>(std::size(kStatements))) {
+                text.events += kStatements[statement];
+            } else {
+                text.events += "DDL " + std::to_string(bit);
+            }
+        }
+        return text;
     }
     if ((type & kDatabaseTrigger) != 0) {
         static const char* const kEvents[] = {"CONNECT", "DISCONNECT", "TRANSACTION START",

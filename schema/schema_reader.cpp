@@ -48,6 +48,8 @@ public:
                 std::memcpy(&v, var.sqldata, sizeof v);
                 return static_cast<long long>(v);
             }
+            case SQL_TEXT:
+            case SQL_VARYING: return std::stoll(data_.Text(index));
             default: throw EDatabaseError(std::string("Column is not a number: ") + column);
         }
     }
@@ -113,7 +115,8 @@ const char* const kIndicesQuery =
 const char* const kSegmentsQuery =
     "select RDB$INDEX_NAME, RDB$FIELD_NAME, RDB$FIELD_POSITION from RDB$INDEX_SEGMENTS";
 const char* const kTriggersQuery =
-    "select RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_TYPE, "
+    "select RDB$TRIGGER_NAME, RDB$RELATION_NAME, RDB$TRIGGER_SEQUENCE, "
+    "cast(RDB$TRIGGER_TYPE as varchar(20)) as RDB$TRIGGER_TYPE, "
     "RDB$TRIGGER_SOURCE, RDB$TRIGGER_INACTIVE, RDB$SYSTEM_FLAG, RDB$ENGINE_NAME, "
     "RDB$ENTRYPOINT, RDB$DESCRIPTION from RDB$TRIGGERS "
     "where coalesce(RDB$SYSTEM_FLAG, 0) in (0, 3)";
@@ -141,9 +144,11 @@ const char* const kFunctionArgumentsQuery =
 const char* const kPackagesQuery =
     "select RDB$PACKAGE_NAME, RDB$PACKAGE_HEADER_SOURCE, RDB$PACKAGE_BODY_SOURCE, "
     "RDB$DESCRIPTION from RDB$PACKAGES where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
-// Identity columns' own sequences (system flag 6) are read for their start values.
+// Identity columns' own sequences (system flag 6) are read for their start values. The 64-bit
+// values come as text: a dialect 1 statement would hand them over as doubles.
 const char* const kGeneratorsQuery =
-    "select RDB$GENERATOR_NAME, RDB$SYSTEM_FLAG, RDB$INITIAL_VALUE, RDB$GENERATOR_INCREMENT, "
+    "select RDB$GENERATOR_NAME, RDB$SYSTEM_FLAG, "
+    "cast(RDB$INITIAL_VALUE as varchar(20)) as RDB$INITIAL_VALUE, RDB$GENERATOR_INCREMENT, "
     "RDB$DESCRIPTION from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) in (0, 6)";
 const char* const kExceptionsQuery =
     "select RDB$EXCEPTION_NAME, RDB$MESSAGE, RDB$DESCRIPTION from RDB$EXCEPTIONS "

@@ -250,6 +250,14 @@ TEST(CatalogueNames, TriggerTypesDecodeIntoPhaseAndEvents) {
         {17, "BEFORE", "INSERT OR UPDATE"},
         {114, "AFTER", "INSERT OR UPDATE OR DELETE"},
         {8192, "", "CONNECT"},
+        // DDL triggers, as the engine stored them for these CREATE TRIGGER statements.
+        {16386, "BEFORE", "CREATE TABLE"},
+        {16387, "AFTER", "CREATE TABLE"},
+        {20480, "BEFORE", "DROP TRIGGER"},
+        {81920, "BEFORE", "CREATE EXCEPTION"},
+        {16386 + 65536, "BEFORE", "CREATE TABLE OR CREATE EXCEPTION"},
+        {140737488371712, "BEFORE", "DROP MAPPING"},
+        {9223372036854767614, "BEFORE", "ANY DDL STATEMENT"},
         {8196, "", "TRANSACTION ROLLBACK"},
     };
     for (const auto& c : cases) {

@@ -72,7 +72,8 @@ TEST_F(SchemaReaderTest, StatementCountDoesNotGrowWithTheObjects) {
     EXPECT_EQ(lots.model.procedures.size(), 20u);
     EXPECT_EQ(lots.model.indexes.size(), 220u);
     EXPECT_EQ(Named(lots.model.tables, "T7").description, "c7");
-    EXPECT_GT(one.statements, 0);
+    // One statement per catalogue table read, as the README tells.
+    EXPECT_EQ(one.statements, 22);
     EXPECT_EQ(one.statements, lots.statements);
 }
 
@@ -209,7 +210,8 @@ TEST_F(SchemaReaderTest, NamesAreKeptAsStoredInDialectOneAndThree) {
 
     fixture::CreateDatabase(Path("D1.FDB"), 1,
                             {"CREATE TABLE lower_case (amount NUMERIC(15,2), big DOUBLE PRECISION)",
-                             "CREATE GENERATOR G1", "SET GENERATOR G1 TO 5"});
+                             "CREATE GENERATOR G1", "SET GENERATOR G1 TO 5",
+                             "CREATE TRIGGER DDL_ANY AFTER ANY DDL STATEMENT AS BEGIN END"});
     const Read one = ReadFile(Path("D1.FDB"));
     EXPECT_EQ(one.model.database.dialect, 1);
     const Table& t = Named(one.model.tables, "LOWER_CASE");
@@ -217,6 +219,12 @@ TEST_F(SchemaReaderTest, NamesAreKeptAsStoredInDialectOneAndThree) {
     EXPECT_EQ(t.columns[0].name, "AMOUNT");
     EXPECT_EQ(t.columns[0].type.fieldType, 27);  // dialect 1 keeps NUMERIC(15,2) as a double
     EXPECT_EQ(Named(one.model.sequences, "G1").initialValue, 0);
+    // A 64-bit type value beyond a double's 53 bits, read exactly in dialect 1 too.
+    const Trigger& ddl = Named(one.model.triggers, "DDL_ANY");
+    EXPECT_EQ(ddl.target, TriggerTarget::Ddl);
+    EXPECT_EQ(ddl.type, 9223372036854767615);
+    EXPECT_EQ(ddl.phase, "AFTER");
+    EXPECT_EQ(ddl.events, "ANY DDL STATEMENT");
 }
 
 TEST_F(SchemaReaderTest, NotADatabaseFailsWithTheEnginesMessage) {
