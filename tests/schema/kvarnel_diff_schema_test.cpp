@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,13 +93,14 @@ std::vector<std::string> Changed(const std::string& from, const std::string& to,
 class KvarnelDiffSchema : public ::testing::Test {
 protected:
     // kvarnel-diff --schema in the test's directory, with a lock directory of its own.
-    DiffRun Diff(const QStringList& args) {
+    DiffRun Diff(const QStringList& args, const std::vector<std::pair<QString, QString>>& more = {}) {
         const std::string lock = dir.File("lock-" + std::to_string(++runs));
         std::filesystem::create_directories(lock);
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("KVARNEL_PASSWORD", "4711");
         env.insert("LANG", "C.UTF-8");
         env.insert("FIREBIRD_LOCK", QString::fromStdString(lock));
+        for (const auto& [name, value] : more) env.insert(name, value);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QString::fromStdString(dir.Path()));
@@ -180,7 +182,7 @@ struct ChangeCase {
     std::string from, to;
     std::vector<std::string> extra;
     std::vector<std::string> lines;
-    std::vector<std::string> isql;  // run after the script by isql-fb, in a process of its own
+    std::vector<std::string> isql = {};  // run after the script by isql-fb, in a process of its own
 };
 
 TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
@@ -417,6 +419,42 @@ TEST_F(KvarnelDiffSchema, AFileThatIsNoDatabaseFailsWithStatusTwo) {
               json.err);
     // The files are left as they were: GOOD.FDB still opens for the next run.
     EXPECT_EQ(Schema("GOOD.FDB", "GOOD.FDB").status, 0);
+}
+
+TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached) {
+    // Only tables: no blob is read, so the logging client library (which passes on no blob
+    // calls) serves.
+    fixture::CreateDatabase(Path("CALLS1.FDB"), 3, {"CREATE TABLE T1 (A INTEGER, B VARCHAR(5))"});
+    std::vector<std::string> tables;
+    for (int i = 1; i <= 30; ++i) {
+        tables.push_back("CREATE TABLE T" + std::to_string(i) + " (A INTEGER, B VARCHAR(5))");
+    }
+    fixture::CreateDatabase(Path("CALLS2.FDB"), 3, tables);
+    const std::string log = Path("calls.log");
+    const DiffRun r = Diff({"--schema", "CALLS1.FDB", "CALLS2.FDB"},
+                           {{"KVARNEL_CLIENT_LIBRARY", KVARNEL_CALL_LOG_CLIENT},
+                            {"KVARNEL_CALL_LOG", QString::fromStdString(log)}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Tábla csak a JOBB oldalon: T10");
+
+    std::ifstream in(log);
+    std::vector<std::string> attach, start, prepare, commit, rollback, detach;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("isc_attach_database")) attach.push_back(line);
+        if (line.starts_with("isc_start_multiple")) start.push_back(line);
+        if (line.starts_with("isc_dsql_prepare")) prepare.push_back(line);
+        if (line.starts_with("isc_commit_transaction")) commit.push_back(line);
+        if (line.starts_with("isc_rollback_transaction")) rollback.push_back(line);
+        if (line.starts_with("isc_detach_database")) detach.push_back(line);
+    }
+    EXPECT_EQ(attach.size(), 2u);
+    // One transaction per database, with the three-byte block: version 3, read, concurrency.
+    EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
+    // The same number of statements for one table and for thirty.
+    EXPECT_EQ(prepare.size(), 2u * 22u);
+    EXPECT_EQ(commit, std::vector<std::string>(2, "isc_commit_transaction -> 0"));
+    EXPECT_TRUE(rollback.empty());
+    EXPECT_EQ(detach, std::vector<std::string>(2, "isc_detach_database -> 0"));
 }
 
 }  // namespace
