@@ -82,7 +82,8 @@ int main(int argc, char* argv[]) {
         }
         if (schema) {
             return kvarnel::schema::RunSchemaCommand(
-                left, right, options.format == kvarnel::DiffFormat::Json, std::cout, std::cerr);
+                left, right, options.format == kvarnel::DiffFormat::Json, std::cout, std::cerr,
+                &kvarnel::OutputMutex());
         }
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");
         auto IBDatabase2 = kvarnel::CreateDatabaseConnection("IBDatabase2");

@@ -135,7 +135,8 @@ std::string FindingsJson(const std::string& left, const std::string& right,
 }
 
 int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, std::mutex* outputLock) {
+    std::unique_lock<std::mutex> writing;
     std::vector<Finding> findings;
     try {
         const Model l = ReadSchema(left, "IBDatabase1");
@@ -143,10 +144,12 @@ int RunSchemaCommand(const std::string& left, const std::string& right, bool jso
         findings = CompareModels(l, r);
     } catch (const std::exception& failure) {
         const std::string message = StandardErrorText(FailureMessage(failure));
+        if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
         err << kApplicationTitle << ": " << message << '\n';
         if (json) out << FindingsJson(left, right, {}, &message) << std::flush;
         return 2;
     }
+    if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
     if (json) {
         out << FindingsJson(left, right, findings, nullptr);
     } else {

@@ -457,6 +457,29 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
     EXPECT_EQ(detach, std::vector<std::string>(2, "isc_detach_database -> 0"));
 }
 
+TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
+    // A view's source is a blob, which the logging client library cannot open: the read fails
+    // in the middle of the catalogue, and no smaller model is compared in its stead.
+    fixture::CreateDatabase(Path("VIEW.FDB"), 3,
+                            {"CREATE TABLE T (A INTEGER)", "CREATE VIEW V AS SELECT A FROM T"});
+    fixture::CreateDatabase(Path("PLAIN.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    const std::string log = Path("failing.log");
+    const DiffRun r = Diff({"--schema", "PLAIN.FDB", "VIEW.FDB"},
+                           {{"KVARNEL_CLIENT_LIBRARY", KVARNEL_CALL_LOG_CLIENT},
+                            {"KVARNEL_CALL_LOG", QString::fromStdString(log)}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Kvarnel: Az adatbázis-kliens könyvtár nem tud blobot olvasni.\n");
+    std::ifstream in(log);
+    int attached = 0, detached = 0;
+    for (std::string line; std::getline(in, line);) {
+        attached += line.starts_with("isc_attach_database") ? 1 : 0;
+        detached += line == "isc_detach_database -> 0" ? 1 : 0;
+    }
+    EXPECT_EQ(attached, 2);
+    EXPECT_EQ(detached, 2);
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
