@@ -54,8 +54,7 @@ std::optional<std::string> ReadBlob(const SqlDescriptor& row, int index,
     isc_db_handle db = database.Get();
     isc_blob_handle handle = 0;
     StatusVector status;
-    Check(client.isc_open_blob2(status.get(), &db, transaction.Handle(), &handle, &id, 0,
-                                nullptr),
+    Check(client.isc_open_blob2(status.get(), &db, transaction.Handle(), &handle, &id, 0, nullptr),
           status);
     OpenBlob blob(handle);
     std::string text;

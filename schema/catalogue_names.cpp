@@ -25,17 +25,17 @@ TriggerTypeText DecodeTriggerType(long long type) {
         // Bit 0 is the phase, each other bit one statement: bits 1 to 12 the first twelve
         // below, bits 16 on the rest (bit 13 marks database triggers, bit 14 DDL ones).
         static const char* const kStatements[] = {
-            "CREATE TABLE",     "ALTER TABLE",      "DROP TABLE",          "CREATE PROCEDURE",
-            "ALTER PROCEDURE",  "DROP PROCEDURE",   "CREATE FUNCTION",     "ALTER FUNCTION",
-            "DROP FUNCTION",    "CREATE TRIGGER",   "ALTER TRIGGER",       "DROP TRIGGER",
-            "CREATE EXCEPTION", "ALTER EXCEPTION",  "DROP EXCEPTION",      "CREATE VIEW",
-            "ALTER VIEW",       "DROP VIEW",        "CREATE DOMAIN",       "ALTER DOMAIN",
-            "DROP DOMAIN",      "CREATE ROLE",      "ALTER ROLE",          "DROP ROLE",
-            "CREATE INDEX",     "ALTER INDEX",      "DROP INDEX",          "CREATE SEQUENCE",
-            "ALTER SEQUENCE",   "DROP SEQUENCE",    "CREATE USER",         "ALTER USER",
-            "DROP USER",        "CREATE COLLATION", "DROP COLLATION",      "ALTER CHARACTER SET",
-            "CREATE PACKAGE",   "ALTER PACKAGE",    "DROP PACKAGE",        "CREATE PACKAGE BODY",
-            "DROP PACKAGE BODY", "CREATE MAPPING",  "ALTER MAPPING",       "DROP MAPPING"};
+            "CREATE TABLE",      "ALTER TABLE",      "DROP TABLE",      "CREATE PROCEDURE",
+            "ALTER PROCEDURE",   "DROP PROCEDURE",   "CREATE FUNCTION", "ALTER FUNCTION",
+            "DROP FUNCTION",     "CREATE TRIGGER",   "ALTER TRIGGER",   "DROP TRIGGER",
+            "CREATE EXCEPTION",  "ALTER EXCEPTION",  "DROP EXCEPTION",  "CREATE VIEW",
+            "ALTER VIEW",        "DROP VIEW",        "CREATE DOMAIN",   "ALTER DOMAIN",
+            "DROP DOMAIN",       "CREATE ROLE",      "ALTER ROLE",      "DROP ROLE",
+            "CREATE INDEX",      "ALTER INDEX",      "DROP INDEX",      "CREATE SEQUENCE",
+            "ALTER SEQUENCE",    "DROP SEQUENCE",    "CREATE USER",     "ALTER USER",
+            "DROP USER",         "CREATE COLLATION", "DROP COLLATION",  "ALTER CHARACTER SET",
+            "CREATE PACKAGE",    "ALTER PACKAGE",    "DROP PACKAGE",    "CREATE PACKAGE BODY",
+            "DROP PACKAGE BODY", "CREATE MAPPING",   "ALTER MAPPING",   "DROP MAPPING"};
         constexpr long long kAnyStatement = 0x7FFFFFFFFFFFDFFELL;
         TriggerTypeText text{(type & 1) != 0 ? "AFTER" : "BEFORE", ""};
         if ((type & ~1LL) == kAnyStatement) {

@@ -24,8 +24,8 @@ struct DataType {
     int precision = 0;
     int scale = 0;
     std::optional<int> charLength;
-    std::string characterSet;  // empty when the type has none
-    std::string collation;     // empty when the type has none
+    std::string characterSet;                     // empty when the type has none
+    std::string collation;                        // empty when the type has none
     std::vector<std::pair<int, int>> dimensions;  // lower and upper bound of each, in order
 
     bool operator==(const DataType&) const = default;
@@ -126,10 +126,10 @@ struct Trigger {
 struct Parameter {
     std::string name;
     int position = 0;
-    bool output = false;  // a procedure's output parameter, or a function's return value
-    std::string domain;   // a user domain's name, empty for a type of its own
-    bool typeOf = false;  // TYPE OF the domain (or column) rather than the domain itself
-    std::string typeOfTable;   // TYPE OF COLUMN table.column
+    bool output = false;      // a procedure's output parameter, or a function's return value
+    std::string domain;       // a user domain's name, empty for a type of its own
+    bool typeOf = false;      // TYPE OF the domain (or column) rather than the domain itself
+    std::string typeOfTable;  // TYPE OF COLUMN table.column
     std::string typeOfColumn;
     DataType type;
     bool notNull = false;

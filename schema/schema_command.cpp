@@ -73,7 +73,8 @@ Model ReadSchema(const std::string& path, const char* componentName) {
 std::string FindingLine(const Finding& f) {
     const std::string subject = OneLine(Subject(f));
     switch (f.change) {
-        case Change::OnlyLeft: return std::string(KindText(f.kind)) + " csak a BAL oldalon: " + subject;
+        case Change::OnlyLeft:
+            return std::string(KindText(f.kind)) + " csak a BAL oldalon: " + subject;
         case Change::OnlyRight:
             return std::string(KindText(f.kind)) + " csak a JOBB oldalon: " + subject;
         case Change::Differs:
@@ -114,8 +115,7 @@ std::string FindingsJson(const std::string& left, const std::string& right,
         return text.empty() ? std::string("null") : JsonString(text);
     };
     std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
-                       "},\n  \"right\": {\"path\": " + JsonString(right) +
-                       "},\n  \"findings\": [";
+                       "},\n  \"right\": {\"path\": " + JsonString(right) + "},\n  \"findings\": [";
     for (std::size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         const bool differs = f.change == Change::Differs;
@@ -157,7 +157,8 @@ int RunSchemaCommand(const std::string& left, const std::string& right, bool jso
     }
     out.flush();
     if (!out) {
-        err << kApplicationTitle << ": " << "A jelentést nem sikerült kiírni." << '\n';
+        err << kApplicationTitle << ": "
+            << "A jelentést nem sikerült kiírni." << '\n';
         return 2;
     }
     return findings.empty() ? 0 : 1;

@@ -93,8 +93,9 @@ std::map<std::string, const T*> ByKey(const std::vector<T>& items, Key key) {
 
 // Walks both maps in key order: only-left, only-right or both.
 template <class T, class OnlyLeft, class OnlyRight, class Both>
-void Match(const std::map<std::string, const T*>& left, const std::map<std::string, const T*>& right,
-           OnlyLeft onlyLeft, OnlyRight onlyRight, Both both) {
+void Match(const std::map<std::string, const T*>& left,
+           const std::map<std::string, const T*>& right, OnlyLeft onlyLeft, OnlyRight onlyRight,
+           Both both) {
     std::set<std::string> keys;
     for (const auto& [key, item] : left) keys.insert(key);
     for (const auto& [key, item] : right) keys.insert(key);
@@ -119,8 +120,12 @@ void MatchNamed(std::vector<Finding>& out, ObjectKind kind, const std::vector<T>
     const auto name = [](const T& item) { return item.name; };
     Match<T>(
         ByKey(left, name), ByKey(right, name),
-        [&](const T& l) { out.push_back({kind, l.name, table(l), Change::OnlyLeft, "", "", ""}); },
-        [&](const T& r) { out.push_back({kind, r.name, table(r), Change::OnlyRight, "", "", ""}); },
+        [&](const T& l) {
+            out.push_back({kind, l.name, table(l), Change::OnlyLeft, "", "", ""});
+        },
+        [&](const T& r) {
+            out.push_back({kind, r.name, table(r), Change::OnlyRight, "", "", ""});
+        },
         [&](const T& l, const T& r) {
             Differ d(out, kind, l.name, table(l));
             compare(d, l, r);
@@ -376,16 +381,15 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                            d.Text("CHECK", l.checkSource, r.checkSource);
                            comments.Compare("domén " + l.name, "", l.description, r.description);
                        });
-    MatchNamed<Collation>(out, ObjectKind::Collation, left.collations, right.collations, noTable,
-                          [&](Differ& d, const Collation& l, const Collation& r) {
-                              d.Value("karakterkészlet", l.characterSet, r.characterSet);
-                              d.Value("alap", l.baseCollation, r.baseCollation);
-                              d.Value("jellemzők", l.attributes, r.attributes);
-                              d.Text("egyedi jellemzők", l.specificAttributes,
-                                     r.specificAttributes);
-                              comments.Compare("rendezés " + l.name, "", l.description,
-                                               r.description);
-                          });
+    MatchNamed<Collation>(
+        out, ObjectKind::Collation, left.collations, right.collations, noTable,
+        [&](Differ& d, const Collation& l, const Collation& r) {
+            d.Value("karakterkészlet", l.characterSet, r.characterSet);
+            d.Value("alap", l.baseCollation, r.baseCollation);
+            d.Value("jellemzők", l.attributes, r.attributes);
+            d.Text("egyedi jellemzők", l.specificAttributes, r.specificAttributes);
+            comments.Compare("rendezés " + l.name, "", l.description, r.description);
+        });
 
     // Tables, each with its columns, constraints and indexes.
     const auto constraintsOf = [](const Model& m, const std::string& table) {
@@ -462,8 +466,8 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 li, ri,
                 [&](const Index& i) {
                     if (indexKey(left, i).starts_with("constraint")) return;
-                    out.push_back({ObjectKind::Index, indexLabel(left, i), l.name,
-                                   Change::OnlyLeft, "", "", ""});
+                    out.push_back({ObjectKind::Index, indexLabel(left, i), l.name, Change::OnlyLeft,
+                                   "", "", ""});
                 },
                 [&](const Index& i) {
                     if (indexKey(right, i).starts_with("constraint")) return;
@@ -491,8 +495,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
     MatchNamed<View>(out, ObjectKind::View, left.views, right.views, noTable,
                      [&](Differ& d, const View& l, const View& r) {
                          d.Body("forrás", l.source, r.source);
-                         comments.Compare("nézet " + l.name, l.name, l.description,
-                                          r.description);
+                         comments.Compare("nézet " + l.name, l.name, l.description, r.description);
                          CompareColumns(out, comments, l.name, l.columns, r.columns, false,
                                         "nézetoszlop");
                      });
@@ -510,8 +513,8 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                               for (const auto& p : l.parameters) {
                                   for (const auto& q : r.parameters) {
                                       if (p.name == q.name) {
-                                          comments.Compare("paraméter " + l.name + "." + p.name,
-                                                           "", p.description, q.description);
+                                          comments.Compare("paraméter " + l.name + "." + p.name, "",
+                                                           p.description, q.description);
                                       }
                                   }
                               }
@@ -551,8 +554,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                         [&](Differ& d, const Package& l, const Package& r) {
                             d.Body("fej", l.headerSource, r.headerSource);
                             d.Body("törzs", l.bodySource, r.bodySource);
-                            comments.Compare("csomag " + l.name, "", l.description,
-                                             r.description);
+                            comments.Compare("csomag " + l.name, "", l.description, r.description);
                         });
 
     MatchNamed<Trigger>(out, ObjectKind::Trigger, left.triggers, right.triggers, noTable,
@@ -565,8 +567,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                             d.Value("ENGINE", l.engine, r.engine);
                             d.Value("belépési pont", l.entryPoint, r.entryPoint);
                             d.Body("forrás", l.source, r.source);
-                            comments.Compare("trigger " + l.name, "", l.description,
-                                             r.description);
+                            comments.Compare("trigger " + l.name, "", l.description, r.description);
                         });
 
     MatchNamed<Sequence>(out, ObjectKind::Sequence, left.sequences, right.sequences, noTable,
@@ -584,8 +585,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                           });
     MatchNamed<Role>(out, ObjectKind::Role, left.roles, right.roles, noTable,
                      [&](Differ&, const Role& l, const Role& r) {
-                         comments.Compare("szerepkör " + l.name, "", l.description,
-                                          r.description);
+                         comments.Compare("szerepkör " + l.name, "", l.description, r.description);
                      });
 
     // Privileges: every grant row is one fact, on one side or on both.
@@ -594,13 +594,12 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
         // views alike) and DDL object classes go without one.
         const auto typed = [](int type, const std::string& name) {
             static const std::map<int, std::string> kWords = {
-                {1, "VIEW"},       {2, "TRIGGER"},   {5, "PROCEDURE"}, {7, "EXCEPTION"},
-                {8, "USER"},       {9, "DOMAIN"},    {13, "ROLE"},     {14, "SEQUENCE"},
-                {15, "FUNCTION"},  {17, "COLLATION"}, {18, "PACKAGE"}};
+                {1, "VIEW"},      {2, "TRIGGER"},    {5, "PROCEDURE"}, {7, "EXCEPTION"},
+                {8, "USER"},      {9, "DOMAIN"},     {13, "ROLE"},     {14, "SEQUENCE"},
+                {15, "FUNCTION"}, {17, "COLLATION"}, {18, "PACKAGE"}};
             const auto word = kWords.find(type);
             if (type == 0 || type >= 20) return name;
-            return (word != kWords.end() ? word->second : "#" + std::to_string(type)) + " " +
-                   name;
+            return (word != kWords.end() ? word->second : "#" + std::to_string(type)) + " " + name;
         };
         const auto text = [&](const Privilege& p) {
             std::string t = p.privilege == "M" ? "GRANT " + p.object : "GRANT " + p.privilege;
@@ -616,7 +615,8 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
         for (const auto& p : left.privileges) l.insert(text(p));
         for (const auto& p : right.privileges) r.insert(text(p));
         for (const auto& t : l) {
-            if (!r.count(t)) out.push_back({ObjectKind::Privilege, t, "", Change::OnlyLeft, "", "", ""});
+            if (!r.count(t))
+                out.push_back({ObjectKind::Privilege, t, "", Change::OnlyLeft, "", "", ""});
         }
         for (const auto& t : r) {
             if (!l.count(t)) {

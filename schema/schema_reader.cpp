@@ -225,17 +225,15 @@ private:
     int& statements_;
 };
 
-std::string ConstraintRule(const std::string& rule) { return rule; }
-
 }  // namespace
 
 Model SchemaReader::Read() {
     database_.Connect();
     ib::IBTransaction transaction(database_.Handle());
     // A read-only snapshot: every catalogue table is read as of one moment.
-    transaction.SetParameterBlock(
-        std::string{static_cast<char>(isc_tpb_version3), static_cast<char>(isc_tpb_read),
-                    static_cast<char>(isc_tpb_concurrency)});
+    transaction.SetParameterBlock(std::string{static_cast<char>(isc_tpb_version3),
+                                              static_cast<char>(isc_tpb_read),
+                                              static_cast<char>(isc_tpb_concurrency)});
     transaction.StartTransaction();
     Catalogue catalogue(database_, transaction, statements_);
     Model model;
@@ -274,8 +272,7 @@ Model SchemaReader::Read() {
     const auto collationName = [&](const Row& row, const char* setColumn,
                                    const char* collationColumn) -> std::string {
         if (row.IsNull(setColumn)) return {};
-        const auto found =
-            collationNames.find({row.Int(setColumn), row.Int(collationColumn, 0)});
+        const auto found = collationNames.find({row.Int(setColumn), row.Int(collationColumn, 0)});
         return found == collationNames.end() ? std::string() : found->second;
     };
     const auto readType = [&](const Row& row, DataType& type) {
@@ -327,8 +324,8 @@ Model SchemaReader::Read() {
         const std::string name = row.Name("RDB$RELATION_NAME");
         if (row.Int("IS_VIEW") != 0) {
             viewAt[name] = model.views.size();
-            model.views.push_back({name, {}, row.Text("RDB$VIEW_SOURCE"),
-                                   row.Text("RDB$DESCRIPTION")});
+            model.views.push_back(
+                {name, {}, row.Text("RDB$VIEW_SOURCE"), row.Text("RDB$DESCRIPTION")});
             return;
         }
         Table table;
@@ -472,9 +469,9 @@ Model SchemaReader::Read() {
     };
     std::map<std::string, ConstraintRow> references;
     catalogue.Each(kRefConstraintsQuery, [&](const Row& row) {
-        references[row.Name("RDB$CONSTRAINT_NAME")] = {
-            row.Name("RDB$CONST_NAME_UQ"), ConstraintRule(row.Name("RDB$UPDATE_RULE")),
-            ConstraintRule(row.Name("RDB$DELETE_RULE"))};
+        references[row.Name("RDB$CONSTRAINT_NAME")] = {row.Name("RDB$CONST_NAME_UQ"),
+                                                       row.Name("RDB$UPDATE_RULE"),
+                                                       row.Name("RDB$DELETE_RULE")};
     });
     std::map<std::string, std::vector<std::string>> checkTriggers;
     catalogue.Each(kCheckConstraintsQuery, [&](const Row& row) {
@@ -631,10 +628,9 @@ Model SchemaReader::Read() {
                   [](const Parameter& a, const Parameter& b) { return a.position < b.position; });
     }
     catalogue.Each(kPackagesQuery, [&](const Row& row) {
-        model.packages.push_back({row.Name("RDB$PACKAGE_NAME"),
-                                  row.Text("RDB$PACKAGE_HEADER_SOURCE"),
-                                  row.Text("RDB$PACKAGE_BODY_SOURCE"),
-                                  row.Text("RDB$DESCRIPTION")});
+        model.packages.push_back(
+            {row.Name("RDB$PACKAGE_NAME"), row.Text("RDB$PACKAGE_HEADER_SOURCE"),
+             row.Text("RDB$PACKAGE_BODY_SOURCE"), row.Text("RDB$DESCRIPTION")});
     });
     catalogue.Each(kExceptionsQuery, [&](const Row& row) {
         model.exceptions.push_back({row.Name("RDB$EXCEPTION_NAME"),

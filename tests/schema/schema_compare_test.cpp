@@ -2,9 +2,9 @@
 // engine-named ones by what they are), how bodies are compared, and the report's lines and
 // JSON document.
 
+#include "schema/schema_compare.h"
 #include "schema/catalogue_names.h"
 #include "schema/schema_command.h"
-#include "schema/schema_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -40,14 +40,46 @@ Model TableWithKeys(int numbering) {
     const std::string n = std::to_string(numbering);
     const std::string n1 = std::to_string(numbering + 1);
     const std::string n2 = std::to_string(numbering + 2);
-    m.constraints.push_back({"INTEG_" + n, "T", ConstraintKind::PrimaryKey, {"ID"}, "", {}, "", "",
-                             std::nullopt, "RDB$PRIMARY" + n});
-    m.constraints.push_back({"INTEG_" + n1, "T", ConstraintKind::Unique, {"A"}, "", {}, "", "",
-                             std::nullopt, "RDB$" + n1});
-    m.constraints.push_back({"INTEG_" + n2, "T", ConstraintKind::ForeignKey, {"B"}, "T", {"ID"},
-                             "RESTRICT", "CASCADE", std::nullopt, "RDB$FOREIGN" + n2});
-    m.constraints.push_back({"INTEG_" + std::to_string(numbering + 3), "T", ConstraintKind::Check,
-                             {}, "", {}, "", "", "check (A > 0)", ""});
+    m.constraints.push_back({"INTEG_" + n,
+                             "T",
+                             ConstraintKind::PrimaryKey,
+                             {"ID"},
+                             "",
+                             {},
+                             "",
+                             "",
+                             std::nullopt,
+                             "RDB$PRIMARY" + n});
+    m.constraints.push_back({"INTEG_" + n1,
+                             "T",
+                             ConstraintKind::Unique,
+                             {"A"},
+                             "",
+                             {},
+                             "",
+                             "",
+                             std::nullopt,
+                             "RDB$" + n1});
+    m.constraints.push_back({"INTEG_" + n2,
+                             "T",
+                             ConstraintKind::ForeignKey,
+                             {"B"},
+                             "T",
+                             {"ID"},
+                             "RESTRICT",
+                             "CASCADE",
+                             std::nullopt,
+                             "RDB$FOREIGN" + n2});
+    m.constraints.push_back({"INTEG_" + std::to_string(numbering + 3),
+                             "T",
+                             ConstraintKind::Check,
+                             {},
+                             "",
+                             {},
+                             "",
+                             "",
+                             "check (A > 0)",
+                             ""});
     m.indexes.push_back({"RDB$PRIMARY" + n, "T", {"ID"}, std::nullopt, true, false, true, {}});
     m.indexes.push_back({"RDB$" + n1, "T", {"A"}, std::nullopt, true, false, true, {}});
     m.indexes.push_back({"RDB$FOREIGN" + n2, "T", {"B"}, std::nullopt, false, false, true, {}});
@@ -68,10 +100,10 @@ TEST(SchemaCompare, EngineNamedConstraintsAndIndexesMatchByWhatTheyAre) {
 
 TEST(SchemaCompare, ChangesOfEngineNamedObjectsAreToldWithoutTheirNames) {
     Model right = TableWithKeys(40);
-    right.constraints[0].columns = {"ID", "A"};     // the primary key
-    right.constraints[2].deleteRule = "SET NULL";   // the foreign key
+    right.constraints[0].columns = {"ID", "A"};    // the primary key
+    right.constraints[2].deleteRule = "SET NULL";  // the foreign key
     right.constraints[3].checkSource = "check (A > 1)";
-    right.indexes[2].active = false;                // the foreign key's index
+    right.indexes[2].active = false;  // the foreign key's index
     right.indexes[0].segments = {"ID", "A"};
     EXPECT_EQ(Lines(CompareModels(TableWithKeys(1), right)),
               (std::vector<std::string>{
@@ -137,8 +169,9 @@ TEST(SchemaCompare, BodiesDifferOnceAtTheirFirstDifferentLine) {
                   "Eljárás eltér: P: forrás, 3. sor: bal =   y = 2;, jobb = (vége)"});
     // Leading blanks are kept.
     right.procedures[0].source = " begin\n  x = 1;\n  y = 2;\n  z = 3;\nend";
-    EXPECT_EQ(Lines(CompareModels(left, right)),
-              std::vector<std::string>{"Eljárás eltér: P: forrás, 1. sor: bal = begin, jobb =  begin"});
+    EXPECT_EQ(
+        Lines(CompareModels(left, right)),
+        std::vector<std::string>{"Eljárás eltér: P: forrás, 1. sor: bal = begin, jobb =  begin"});
 }
 
 TEST(SchemaCompare, GroupsComeInTheReportOrder) {
@@ -184,7 +217,7 @@ TEST(SchemaCompare, ColumnsOfOwnTypeCompareTypesColumnsOfDomainsTheDomain) {
     left.tables = {t};
     t.columns[0].type.fieldType = 16;  // BIGINT
     t.columns[0].type.length = 8;
-    t.columns[1].domain = "D_B";       // INTEGER all the same
+    t.columns[1].domain = "D_B";  // INTEGER all the same
     right.tables = {t};
     EXPECT_EQ(Lines(CompareModels(left, right)),
               (std::vector<std::string>{
@@ -226,8 +259,8 @@ TEST(CatalogueNames, GeneratedNamesAreThePrefixAndDigitsOnly) {
         bool generated;
     };
     const std::vector<Case> cases = {
-        {"INTEG_12", "INTEG_", true},  {"INTEG_", "INTEG_", false},
-        {"INTEG_1A", "INTEG_", false}, {"RDB$PRIMARY3", "RDB$PRIMARY", true},
+        {"INTEG_12", "INTEG_", true},    {"INTEG_", "INTEG_", false},
+        {"INTEG_1A", "INTEG_", false},   {"RDB$PRIMARY3", "RDB$PRIMARY", true},
         {"RDB$PRIMARY3", "RDB$", false}, {"rdb$3", "RDB$", false},
         {"CHECK_2 ", "CHECK_", false},
     };

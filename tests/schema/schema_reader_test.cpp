@@ -2,9 +2,9 @@
 // each object kind, that it needs the same number of statements whatever the number of objects,
 // long bodies, names as stored, dialect 1, and no system object.
 
+#include "schema/schema_reader.h"
 #include "db/errors.h"
 #include "db/ib_database.h"
-#include "schema/schema_reader.h"
 #include "tests/fixture/database_fixture.h"
 #include "tests/schema/isql_script.h"
 
@@ -36,8 +36,8 @@ Read ReadFile(const std::string& path) {
 
 template <class T>
 const T& Named(const std::vector<T>& items, const std::string& name) {
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](const T& item) { return item.name == name; });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const T& item) { return item.name == name; });
     if (found == items.end()) throw std::runtime_error("no " + name);
     return *found;
 }
@@ -58,7 +58,8 @@ TEST_F(SchemaReaderTest, StatementCountDoesNotGrowWithTheObjects) {
     }
     for (int i = 1; i <= 20; ++i) {
         const std::string n = std::to_string(i);
-        many.push_back("CREATE PROCEDURE P" + n + " (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X; "
+        many.push_back("CREATE PROCEDURE P" + n +
+                       " (X INTEGER) RETURNS (Y INTEGER) AS BEGIN Y = X; "
                        "SUSPEND; END");
         many.push_back("CREATE INDEX IX" + n + " ON T" + n + " (B)");
         many.push_back("COMMENT ON TABLE T" + n + " IS 'c" + n + "'");
@@ -99,11 +100,8 @@ TEST_F(SchemaReaderTest, ReadsEachKindAsStored) {
          "CREATE PACKAGE PKG AS BEGIN FUNCTION PUB (A INTEGER) RETURNS INTEGER; END",
          "CREATE PACKAGE BODY PKG AS BEGIN FUNCTION PUB (A INTEGER) RETURNS INTEGER AS BEGIN "
          "RETURN A; END FUNCTION PRIV RETURNS INTEGER AS BEGIN RETURN 1; END END",
-         "CREATE SEQUENCE SEQ START WITH 3 INCREMENT BY 4",
-         "CREATE EXCEPTION E 'üzenet'",
-         "CREATE ROLE R1",
-         "GRANT SELECT, UPDATE (CUST) ON ORDERS TO R1",
-         "GRANT R1 TO KORVENT"});
+         "CREATE SEQUENCE SEQ START WITH 3 INCREMENT BY 4", "CREATE EXCEPTION E 'üzenet'",
+         "CREATE ROLE R1", "GRANT SELECT, UPDATE (CUST) ON ORDERS TO R1", "GRANT R1 TO KORVENT"});
     testing::RunIsqlUtf8(Path("ALL.FDB"), {"COMMENT ON COLUMN CUSTOMER.NAME IS 'név'",
                                            "COMMENT ON PARAMETER P_LONG.X IS 'első'"});
     const Model m = ReadFile(Path("ALL.FDB")).model;
@@ -194,13 +192,15 @@ TEST_F(SchemaReaderTest, ReadsEachKindAsStored) {
     for (const auto& g : m.privileges) {
         grants.push_back(g.privilege + " " + g.object + "." + g.column + " " + g.grantee);
     }
-    EXPECT_EQ(grants, (std::vector<std::string>{"M R1. KORVENT", "S ORDERS. R1", "U ORDERS.CUST R1"}));
+    EXPECT_EQ(grants,
+              (std::vector<std::string>{"M R1. KORVENT", "S ORDERS. R1", "U ORDERS.CUST R1"}));
 }
 
 TEST_F(SchemaReaderTest, NamesAreKeptAsStoredInDialectOneAndThree) {
-    fixture::CreateDatabase(Path("D3.FDB"), 3,
-                            {"CREATE TABLE \"tétel\" (\"név\" INTEGER)",
-                             "CREATE TABLE \"T\t\" (A INTEGER)", "CREATE TABLE \" T\" (A INTEGER)"});
+    fixture::CreateDatabase(
+        Path("D3.FDB"), 3,
+        {"CREATE TABLE \"tétel\" (\"név\" INTEGER)", "CREATE TABLE \"T\t\" (A INTEGER)",
+         "CREATE TABLE \" T\" (A INTEGER)"});
     const Model three = ReadFile(Path("D3.FDB")).model;
     std::vector<std::string> names;
     for (const auto& t : three.tables) names.push_back(t.name);
