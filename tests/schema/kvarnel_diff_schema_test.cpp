@@ -50,6 +50,7 @@ std::vector<std::string> BaseScript() {
         "CREATE TRIGGER TR_ITEM FOR ITEM ACTIVE BEFORE INSERT POSITION 5 AS\n"
         "BEGIN\n  NEW.PRICE = COALESCE(NEW.PRICE, 0);\nEND",
         "CREATE TRIGGER TR_CONNECT ON CONNECT AS\nBEGIN\nEND",
+        "CREATE TRIGGER TR_DDL BEFORE CREATE TABLE AS\nBEGIN\nEND",
         "CREATE PROCEDURE P_DOUBLE (X INTEGER) RETURNS (Y INTEGER) AS\n"
         "BEGIN\n  Y = X * 2;\n  SUSPEND;\nEND",
         "CREATE FUNCTION F_INC (X INTEGER) RETURNS INTEGER AS\nBEGIN\n  RETURN X + 1;\nEND",
@@ -353,6 +354,9 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "ON DISCONNECT",
          {},
          {"Trigger eltér: TR_CONNECT: események: bal = CONNECT, jobb = DISCONNECT"}},
+        {"DDL trigger events", "BEFORE CREATE TABLE", "BEFORE CREATE TABLE OR DROP TABLE", {},
+         {"Trigger eltér: TR_DDL: események: bal = CREATE TABLE, jobb = CREATE TABLE OR DROP "
+          "TABLE"}},
         {"procedure body",
          "Y = X * 2;",
          "Y = X * 3;",
