@@ -354,7 +354,10 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "ON DISCONNECT",
          {},
          {"Trigger eltér: TR_CONNECT: események: bal = CONNECT, jobb = DISCONNECT"}},
-        {"DDL trigger events", "BEFORE CREATE TABLE", "BEFORE CREATE TABLE OR DROP TABLE", {},
+        {"DDL trigger events",
+         "BEFORE CREATE TABLE",
+         "BEFORE CREATE TABLE OR DROP TABLE",
+         {},
          {"Trigger eltér: TR_DDL: események: bal = CREATE TABLE, jobb = CREATE TABLE OR DROP "
           "TABLE"}},
         {"procedure body",
@@ -621,6 +624,40 @@ TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
     }
     EXPECT_EQ(attached, 2);
     EXPECT_EQ(detached, 2);
+}
+
+TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
+    // The engine grants each object's creator all on it, under the creator's name: those grants
+    // tell who ran the script, not what it made.
+    const std::vector<std::string> script = {
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5))",
+        "CREATE SEQUENCE S1",
+        "CREATE EXCEPTION E1 'x'",
+        "CREATE ROLE RR",
+        "CREATE PROCEDURE P AS BEGIN END",
+        "CREATE DOMAIN D INTEGER",
+        "GRANT SELECT ON T TO RR",
+        "GRANT EXECUTE ON PROCEDURE P TO RR",
+        "GRANT RR TO PUBLIC",
+    };
+    // OWNER2 may create them in both files; these grants are the same on both sides.
+    const std::vector<std::string> allowed = {
+        "GRANT CREATE TABLE TO OWNER2",     "GRANT CREATE SEQUENCE TO OWNER2",
+        "GRANT CREATE EXCEPTION TO OWNER2", "GRANT CREATE ROLE TO OWNER2",
+        "GRANT CREATE PROCEDURE TO OWNER2", "GRANT CREATE DOMAIN TO OWNER2",
+    };
+    fixture::CreateDatabase(Path("BY_SYSDBA.FDB"), 3, allowed);
+    fixture::CreateDatabase(Path("BY_OTHER.FDB"), 3, allowed);
+    testing::RunIsqlUtf8(Path("BY_SYSDBA.FDB"), script, "SYSDBA");
+    testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), script, "OWNER2");
+    const DiffRun r = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    // The grants made by the script are there and are told when they differ.
+    testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), {"REVOKE SELECT ON T FROM RR"}, "OWNER2");
+    const DiffRun changed = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
+    EXPECT_EQ(changed.status, 1) << changed.err;
+    EXPECT_EQ(changed.out, "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n");
 }
 
 }  // namespace
