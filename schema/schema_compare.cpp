@@ -391,13 +391,29 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             comments.Compare("rendezés " + l.name, "", l.description, r.description);
         });
 
-    // Tables, each with its columns, constraints and indexes.
-    const auto constraintsOf = [](const Model& m, const std::string& table) {
-        std::vector<const Constraint*> list;
+    // Tables, each with its columns, constraints and indexes. Constraints that the same key
+    // would tell apart from none (two engine-named checks with one condition) are numbered in
+    // the order of all they hold, so that each side's n-th meets the other's n-th.
+    const auto constraintKeys = [](const Model& m, const std::string& table) {
+        std::vector<std::pair<std::string, const Constraint*>> keyed;
         for (const auto& c : m.constraints) {
-            if (c.table == table) list.push_back(&c);
+            if (c.table == table) keyed.emplace_back(ConstraintKey(c), &c);
         }
-        return list;
+        const auto whole = [](const Constraint& c) {
+            return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
+                           c.updateRule, c.deleteRule, Optional(c.checkSource)});
+        };
+        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first < b.first;
+            return whole(*a.second) < whole(*b.second);
+        });
+        std::map<std::string, const Constraint*> byKey;
+        for (std::size_t i = 0, n = 0; i < keyed.size(); ++i) {
+            n = i > 0 && keyed[i].first == keyed[i - 1].first ? n + 1 : 0;
+            byKey.emplace(n == 0 ? keyed[i].first : keyed[i].first + "\n#" + std::to_string(n),
+                          keyed[i].second);
+        }
+        return byKey;
     };
     MatchNamed<Table>(
         out, ObjectKind::Table, left.tables, right.tables, noTable,
@@ -407,9 +423,8 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             comments.Compare("tábla " + l.name, l.name, l.description, r.description);
             CompareColumns(out, comments, l.name, l.columns, r.columns, true, "oszlop");
 
-            std::map<std::string, const Constraint*> lc, rc;
-            for (const auto* c : constraintsOf(left, l.name)) lc.emplace(ConstraintKey(*c), c);
-            for (const auto* c : constraintsOf(right, r.name)) rc.emplace(ConstraintKey(*c), c);
+            const std::map<std::string, const Constraint*> lc = constraintKeys(left, l.name);
+            const std::map<std::string, const Constraint*> rc = constraintKeys(right, r.name);
             Match<Constraint>(
                 lc, rc,
                 [&](const Constraint& c) {
@@ -436,11 +451,9 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 });
 
             // Indexes: one behind a constraint is matched as that constraint's.
-            const auto indexKey = [](const Model& m, const Index& index) -> std::string {
-                for (const auto& c : m.constraints) {
-                    if (c.table == index.table && c.index == index.name) {
-                        return "constraint\n" + ConstraintKey(c);
-                    }
+            const auto indexKey = [&](const Model& m, const Index& index) -> std::string {
+                for (const auto& [key, c] : &m == &left ? lc : rc) {
+                    if (c->index == index.name) return "constraint\n" + key;
                 }
                 return "name\n" + index.name;
             };

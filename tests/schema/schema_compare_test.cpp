@@ -117,6 +117,29 @@ TEST(SchemaCompare, ChangesOfEngineNamedObjectsAreToldWithoutTheirNames) {
               }));
 }
 
+TEST(SchemaCompare, EngineNamedTwinsAreCountedNotMerged) {
+    // Two engine-named checks with one condition on the left, one on the right; and two
+    // engine-named foreign keys on one column, to two tables, on both sides.
+    Model left = TableWithKeys(1), right = TableWithKeys(40);
+    left.constraints.push_back(left.constraints[3]);
+    left.constraints.back().name = "INTEG_9";
+    for (Model* m : {&left, &right}) {
+        Constraint other = m->constraints[2];
+        other.name = "INTEG_" + std::to_string(m == &left ? 20 : 60);
+        other.referencedTable = "U";
+        other.index = "RDB$FOREIGN" + std::to_string(m == &left ? 20 : 60);
+        m->constraints.push_back(other);
+        m->indexes.push_back({other.index, "T", {"B"}, std::nullopt, false, false, true, {}});
+    }
+    right.indexes.back().descending = true;  // the index of the foreign key to U
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              (std::vector<std::string>{
+                  "Megszorítás csak a BAL oldalon: check (A > 0) (T tábla)",
+                  "Index eltér: FOREIGN KEY (B) indexe (T tábla): DESCENDING: bal = nem, jobb = "
+                  "igen",
+              }));
+}
+
 TEST(SchemaCompare, UserNamedObjectsMatchByExactName) {
     Model left, right;
     left.sequences = {{"S", 1, 1, {}}, {"s", 1, 1, {}}, {"S\t", 1, 1, {}}};
