@@ -339,8 +339,7 @@ std::string TypeText(const DataType& t) {
         case 37: text = sized("VARCHAR", chars); break;
         case 40: text = sized("CSTRING", chars); break;
         case 261:
-            text = "BLOB SUB_TYPE " + std::to_string(t.subType) + " SEGMENT SIZE " +
-                   std::to_string(t.length);
+            text = "BLOB SUB_TYPE " + std::to_string(t.subType);
             break;
         default: text = "típus " + std::to_string(t.fieldType); break;
     }

@@ -264,6 +264,12 @@ TEST(SchemaCompare, TypeText) {
     varchar.charLength = 10;
     varchar.characterSet = "UTF8";
     varchar.collation = "UNICODE_CI";
+    DataType blob;
+    blob.fieldType = 261;
+    blob.subType = 1;
+    blob.length = 8;
+    blob.characterSet = "UTF8";
+    blob.collation = "UTF8";
     DataType array = Integer();
     array.dimensions = {{1, 5}, {0, 2}};
     const std::vector<Case> cases = {
@@ -271,6 +277,7 @@ TEST(SchemaCompare, TypeText) {
         {numeric, "NUMERIC(9,2)"},
         {varchar, "VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI"},
         {array, "INTEGER [1:5, 0:2]"},
+        {blob, "BLOB SUB_TYPE 1 CHARACTER SET UTF8"},
     };
     for (const auto& c : cases) EXPECT_EQ(TypeText(c.type), c.text);
 }
