@@ -660,6 +660,26 @@ TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
     EXPECT_EQ(changed.out, "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n");
 }
 
+TEST_F(KvarnelDiffSchema, AReportThatCannotBeWrittenIsAFailure) {
+    fixture::CreateDatabase(Path("W1.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    fixture::CreateDatabase(Path("W2.FDB"), 3, {"CREATE TABLE U (A INTEGER)"});
+    const std::string lock = Path("lock-full");
+    std::filesystem::create_directories(lock);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("KVARNEL_PASSWORD", "4711");
+    env.insert("FIREBIRD_LOCK", QString::fromStdString(lock));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dir.Path()));
+    p.setStandardOutputFile("/dev/full");
+    p.start(KVARNEL_DIFF, {"--schema", "W1.FDB", "W2.FDB"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(p.readAllStandardError().toStdString(),
+              "Kvarnel: A jelentést nem sikerült kiírni.\n");
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
