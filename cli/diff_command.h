@@ -25,6 +25,8 @@ struct DiffOptions {
     // Also tells on `err`, for each table reported unreadable, the failure that made it so.
     bool verbose = false;
     DiffFormat format = DiffFormat::Text;
+    // The whole schema instead of the window's comparison (cli/schema_command.h).
+    bool schema = false;
 };
 
 // Runs both passes and prints the left pane, one empty line and the right pane (or, as JSON, the

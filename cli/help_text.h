@@ -8,7 +8,8 @@ namespace kvarnel {
 
 inline constexpr const char* kDiffUsage =
     "Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"
-    "  or:  kvarnel-diff --example DIR\n";
+    "  or:  kvarnel-diff --example DIR\n"
+    "  or:  kvarnel-diff --schema [--format=text|json] LEFT RIGHT\n";
 
 std::string DiffHelpText();
 

@@ -10,6 +10,7 @@
 #include "process/process_setup.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
+#include "cli/schema_command.h"
 
 #include <iostream>
 #include <string>
@@ -65,6 +66,11 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& failure) {
         return failedBeforeComparing(failure, kvarnel::Side::Left,
                                      kvarnel::ClientLibraryLoadFailure());
+    }
+    if (line.options.schema) {
+        return kvarnel::schema::RunSchemaCommand(left, right,
+                                                 line.options.format == kvarnel::DiffFormat::Json,
+                                                 std::cout, std::cerr, &kvarnel::OutputMutex());
     }
     try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");

@@ -24,7 +24,9 @@ CommandLine ParseCommandLine(std::vector<std::string_view> args) {
     }
     bool badOption = false;
     for (; !args.empty(); args.erase(args.begin())) {
-        if (args[0] == "-v" || args[0] == "--verbose") {
+        if (args[0] == "--schema") {
+            line.options.schema = true;
+        } else if (args[0] == "-v" || args[0] == "--verbose") {
             line.options.verbose = true;
         } else if (args[0] == "--format=text" || args[0] == "--format=json") {
             line.options.format = args[0] == "--format=json" ? DiffFormat::Json : DiffFormat::Text;

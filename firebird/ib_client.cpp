@@ -79,6 +79,14 @@ void LoadClientLibrary() {
     KVARNEL_RESOLVE(isc_sqlcode);
     KVARNEL_RESOLVE(isc_interprete);
 #undef KVARNEL_RESOLVE
+    // Only the schema reader reads blobs: a library without them still loads, and the reader
+    // refuses to start instead.
+#define KVARNEL_RESOLVE_OPTIONAL(function) \
+    table.function = reinterpret_cast<decltype(table.function)>(dlsym(handle, #function))
+    KVARNEL_RESOLVE_OPTIONAL(isc_open_blob2);
+    KVARNEL_RESOLVE_OPTIONAL(isc_get_segment);
+    KVARNEL_RESOLVE_OPTIONAL(isc_close_blob);
+#undef KVARNEL_RESOLVE_OPTIONAL
 
     library = table;
     loaded.store(true, std::memory_order_release);

@@ -34,6 +34,10 @@ struct ClientLibrary {
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement;
     decltype(&::isc_dsql_execute_immediate) isc_dsql_execute_immediate;
     decltype(&::isc_sqlcode) isc_sqlcode;
+    // Null when the library lacks them (looked up, but not required, at load).
+    decltype(&::isc_open_blob2) isc_open_blob2;
+    decltype(&::isc_get_segment) isc_get_segment;
+    decltype(&::isc_close_blob) isc_close_blob;
     InterpreteFunction isc_interprete;
 };
 

@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "firebird/ib_error.h"
 
+#include <cstring>
+
 namespace kvarnel::ib {
 
 namespace {
@@ -21,7 +23,12 @@ void IBTransaction::StartTransaction() {
     if (Active()) return;
     if (!database_) throw EIBClientError("Cannot perform operation -- DB is not open");
     isc_db_handle database = database_.Get();
-    TransactionExistenceBlock teb{&database, 0, nullptr};
+    // Every byte set, the padding after the length too: nothing of the stack goes along.
+    TransactionExistenceBlock teb;
+    std::memset(&teb, 0, sizeof teb);
+    teb.database = &database;
+    teb.tpbLength = static_cast<int>(tpb_.size());
+    teb.tpb = tpb_.empty() ? nullptr : tpb_.data();
     StatusVector status;
     if (Client().isc_start_multiple(status.get(), handle_.Address(), 1, &teb) != 0) {
         handle_.Reset();

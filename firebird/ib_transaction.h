@@ -7,6 +7,7 @@
 #include "firebird/ib_handles.h"
 
 #include <functional>
+#include <string>
 
 namespace kvarnel::ib {
 
@@ -24,7 +25,10 @@ public:
     // (the table reader) lets go of it there.
     void SetBeforeEnd(std::function<void()> beforeEnd) { beforeEnd_ = std::move(beforeEnd); }
 
-    // isc_start_multiple for this one attachment with an empty parameter block. Needs the
+    // The transaction parameter block of the next start; empty (the default) sends none.
+    void SetParameterBlock(std::string tpb) { tpb_ = std::move(tpb); }
+
+    // isc_start_multiple for this one attachment with the parameter block (empty by default). Needs the
     // attachment; a failure raises the database error and leaves the transaction inactive.
     // Does nothing when active.
     void StartTransaction();
@@ -41,6 +45,7 @@ private:
     const DatabaseHandle& database_;
     TransactionHandle handle_;
     std::function<void()> beforeEnd_;
+    std::string tpb_;
 };
 
 }  // namespace kvarnel::ib

@@ -1,0 +1,167 @@
+#include "cli/schema_command.h"
+
+#include "report/error_text.h"
+#include "firebird/ib_database.h"
+#include "schema/schema_reader.h"
+
+#include <cstdio>
+#include <exception>
+#include <ostream>
+
+namespace kvarnel::schema {
+
+namespace {
+
+const char* KindText(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::Database: return "Adatbázis";
+        case ObjectKind::Domain: return "Domén";
+        case ObjectKind::Collation: return "Rendezés";
+        case ObjectKind::Table: return "Tábla";
+        case ObjectKind::Column: return "Oszlop";
+        case ObjectKind::Constraint: return "Megszorítás";
+        case ObjectKind::Index: return "Index";
+        case ObjectKind::View: return "Nézet";
+        case ObjectKind::Procedure: return "Eljárás";
+        case ObjectKind::Function: return "Függvény";
+        case ObjectKind::ExternalFunction: return "Külső függvény";
+        case ObjectKind::Package: return "Csomag";
+        case ObjectKind::Trigger: return "Trigger";
+        case ObjectKind::Sequence: return "Szekvencia";
+        case ObjectKind::Exception: return "Kivétel";
+        case ObjectKind::Role: return "Szerepkör";
+        case ObjectKind::Privilege: return "Jogosultság";
+        case ObjectKind::Comment: return "Megjegyzés";
+    }
+    return "";
+}
+
+// A value on one line: line ends and tabs written as \n, \r and \t.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        switch (c) {
+            case '\n': line += "\\n"; break;
+            case '\r': line += "\\r"; break;
+            case '\t': line += "\\t"; break;
+            default: line += c;
+        }
+    }
+    return line;
+}
+
+std::string Subject(const Finding& f) {
+    switch (f.kind) {
+        case ObjectKind::Column: return f.table + "." + f.name;
+        case ObjectKind::Constraint:
+        case ObjectKind::Index: return f.name + " (" + f.table + " tábla)";
+        default: return f.name;
+    }
+}
+
+Model ReadSchema(const std::string& path, const char* componentName) {
+    ib::IBDatabase database(componentName);
+    database.SetDatabaseName(path);
+    SchemaReader reader(database);
+    Model model = reader.Read();
+    database.Disconnect();
+    return model;
+}
+
+}  // namespace
+
+std::string FindingLine(const Finding& f) {
+    const std::string subject = OneLine(Subject(f));
+    switch (f.change) {
+        case Change::OnlyLeft:
+            return std::string(KindText(f.kind)) + " csak a BAL oldalon: " + subject;
+        case Change::OnlyRight:
+            return std::string(KindText(f.kind)) + " csak a JOBB oldalon: " + subject;
+        case Change::Differs:
+            return std::string(KindText(f.kind)) + " eltér: " + subject + ": " +
+                   OneLine(f.attribute) + ": bal = " + OneLine(f.left) +
+                   ", jobb = " + OneLine(f.right);
+    }
+    return {};
+}
+
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': json += "\\\""; break;
+            case '\\': json += "\\\\"; break;
+            case '\n': json += "\\n"; break;
+            case '\r': json += "\\r"; break;
+            case '\t': json += "\\t"; break;
+            case '\b': json += "\\b"; break;
+            case '\f': json += "\\f"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    json += escaped;
+                } else {
+                    json += static_cast<char>(c);
+                }
+        }
+    }
+    return json + "\"";
+}
+
+std::string FindingsJson(const std::string& left, const std::string& right,
+                         const std::vector<Finding>& findings, const std::string* failure) {
+    const auto orNull = [](const std::string& text) {
+        return text.empty() ? std::string("null") : JsonString(text);
+    };
+    std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
+                       "},\n  \"right\": {\"path\": " + JsonString(right) + "},\n  \"findings\": [";
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        const bool differs = f.change == Change::Differs;
+        json += i == 0 ? "\n" : ",\n";
+        json += "    {\"kind\": " + JsonString(KindJsonName(f.kind)) +
+                ", \"name\": " + JsonString(f.name) + ", \"table\": " + orNull(f.table) +
+                ", \"change\": " + JsonString(ChangeJsonName(f.change)) +
+                ", \"attribute\": " + (differs ? JsonString(f.attribute) : "null") +
+                ", \"left\": " + (differs ? JsonString(f.left) : "null") +
+                ", \"right\": " + (differs ? JsonString(f.right) : "null") +
+                ", \"line\": " + JsonString(FindingLine(f)) + "}";
+    }
+    json += findings.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"failure\": " +
+            (failure != nullptr ? "{\"message\": " + JsonString(*failure) + "}" : "null") + "\n}\n";
+    return json;
+}
+
+int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
+                     std::ostream& out, std::ostream& err, std::mutex* outputLock) {
+    std::unique_lock<std::mutex> writing;
+    std::vector<Finding> findings;
+    try {
+        const Model l = ReadSchema(left, "IBDatabase1");
+        const Model r = ReadSchema(right, "IBDatabase2");
+        findings = CompareModels(l, r);
+    } catch (const std::exception& failure) {
+        const std::string message = StandardErrorText(FailureMessage(failure));
+        if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
+        err << kApplicationTitle << ": " << message << '\n';
+        if (json) out << FindingsJson(left, right, {}, &message) << std::flush;
+        return 2;
+    }
+    if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
+    if (json) {
+        out << FindingsJson(left, right, findings, nullptr);
+    } else {
+        for (const auto& f : findings) out << FindingLine(f) << '\n';
+    }
+    out.flush();
+    if (!out) {
+        err << kApplicationTitle << ": "
+            << "A jelentést nem sikerült kiírni." << '\n';
+        return 2;
+    }
+    return findings.empty() ? 0 : 1;
+}
+
+}  // namespace kvarnel::schema

@@ -1,0 +1,32 @@
+#pragma once
+
+// kvarnel-diff --schema LEFT RIGHT: reads both schemas, compares them and prints every finding,
+// as text lines (Hungarian) or as one JSON document.
+
+#include "schema/schema_compare.h"
+
+#include <iosfwd>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kvarnel::schema {
+
+// Reads LEFT, then RIGHT (each connected, read in one snapshot and disconnected before the
+// next), prints the findings on `out`, a failure on `err` as "Kvarnel: <message>". Returns 0
+// when there is no finding, 1 when there is one, 2 on a failure. Paths are used as given.
+// outputLock, when given, is held while the findings are written.
+int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
+                     std::ostream& out, std::ostream& err, std::mutex* outputLock = nullptr);
+
+// The report's line of one finding.
+std::string FindingLine(const Finding& finding);
+
+// The JSON document of a comparison: the paths, every finding with its line, the failure.
+std::string FindingsJson(const std::string& left, const std::string& right,
+                         const std::vector<Finding>& findings, const std::string* failure);
+
+// The text as a JSON string literal, quotes included.
+std::string JsonString(const std::string& text);
+
+}  // namespace kvarnel::schema

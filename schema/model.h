@@ -1,0 +1,234 @@
+#pragma once
+
+// One database's schema as plain values: what the schema reader fills from the system catalogue
+// and what the schema comparison looks at. Standard C++ only. Names are kept exactly as the
+// catalogue stores them, without the blanks a CHAR column pads with. Text that the catalogue
+// keeps as null is an empty optional, so "no default" and "default ''" stay apart.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvarnel::schema {
+
+using OptionalText = std::optional<std::string>;
+
+// A data type as RDB$FIELDS (or a routine argument) describes it. Character set and collation
+// are kept by name, so that two databases that numbered their own collations differently still
+// compare equal.
+struct DataType {
+    int fieldType = 0;  // RDB$FIELD_TYPE: 7 smallint, 8 integer, 16 bigint, 37 varchar, ...
+    int subType = 0;
+    int length = 0;  // bytes
+    int precision = 0;
+    int scale = 0;
+    std::optional<int> charLength;
+    std::string characterSet;                     // empty when the type has none
+    std::string collation;                        // empty when the type has none
+    std::vector<std::pair<int, int>> dimensions;  // lower and upper bound of each, in order
+
+    bool operator==(const DataType&) const = default;
+};
+
+struct Database {
+    int dialect = 3;
+    std::string defaultCharacterSet;
+    int linger = 0;
+    OptionalText description;
+};
+
+struct Domain {
+    std::string name;
+    DataType type;
+    bool notNull = false;
+    OptionalText defaultSource;
+    OptionalText checkSource;
+    OptionalText description;
+};
+
+enum class TableKind { Persistent, GlobalTemporaryPreserve, GlobalTemporaryDelete, External };
+
+struct Column {
+    std::string name;
+    int position = 0;
+    // A user domain's name; empty when the column has a type of its own (an implicit RDB$n
+    // domain, whose type is in `type`).
+    std::string domain;
+    DataType type;  // the resolved type, of the domain or the column's own
+    bool notNull = false;
+    OptionalText defaultSource;
+    std::string collation;  // the column's own COLLATE, empty when none
+    OptionalText computedSource;
+    bool identity = false;
+    long long identityStart = 0;
+    OptionalText description;
+};
+
+enum class ConstraintKind { PrimaryKey, Unique, ForeignKey, Check };
+
+struct Constraint {
+    std::string name;
+    std::string table;
+    ConstraintKind kind = ConstraintKind::PrimaryKey;
+    std::vector<std::string> columns;  // in index order; empty for a check
+    std::string referencedTable;       // a foreign key's
+    std::vector<std::string> referencedColumns;
+    std::string updateRule;  // a foreign key's: RESTRICT, NO ACTION, CASCADE, SET NULL, SET DEFAULT
+    std::string deleteRule;
+    OptionalText checkSource;
+    std::string index;  // the index behind it, empty for a check
+};
+
+struct Index {
+    std::string name;
+    std::string table;
+    std::vector<std::string> segments;  // in order; empty for an expression index
+    OptionalText expressionSource;
+    bool unique = false;
+    bool descending = false;
+    bool active = true;
+    OptionalText description;
+};
+
+struct View {
+    std::string name;
+    std::vector<Column> columns;  // in order; only name, position and description are read
+    OptionalText source;
+    OptionalText description;
+};
+
+struct Table {
+    std::string name;
+    TableKind kind = TableKind::Persistent;
+    std::string externalFile;
+    std::vector<Column> columns;  // in position order
+    OptionalText description;
+};
+
+enum class TriggerTarget { Table, Database, Ddl };
+
+struct Trigger {
+    std::string name;
+    std::string relation;  // empty for a database or DDL trigger
+    TriggerTarget target = TriggerTarget::Table;
+    long long type = 0;  // RDB$TRIGGER_TYPE as stored
+    std::string phase;   // BEFORE / AFTER; empty for a database trigger
+    std::string events;  // e.g. "INSERT OR UPDATE", "CONNECT", "DDL 0x..."
+    int position = 0;
+    bool active = true;
+    OptionalText source;
+    std::string engine;
+    std::string entryPoint;
+    OptionalText description;
+};
+
+struct Parameter {
+    std::string name;
+    int position = 0;
+    bool output = false;      // a procedure's output parameter, or a function's return value
+    std::string domain;       // a user domain's name, empty for a type of its own
+    bool typeOf = false;      // TYPE OF the domain (or column) rather than the domain itself
+    std::string typeOfTable;  // TYPE OF COLUMN table.column
+    std::string typeOfColumn;
+    DataType type;
+    bool notNull = false;
+    OptionalText defaultSource;
+    std::string mechanism;  // a legacy function's argument passing, else empty
+    OptionalText description;
+};
+
+struct Procedure {
+    std::string name;  // packaged: PACKAGE.NAME
+    std::string package;
+    bool selectable = false;
+    bool isPrivate = false;
+    std::vector<Parameter> parameters;  // inputs, then outputs, each in order
+    OptionalText source;
+    std::string engine;
+    std::string entryPoint;
+    OptionalText description;
+};
+
+struct Function {
+    std::string name;  // packaged: PACKAGE.NAME
+    std::string package;
+    bool legacy = false;  // DECLARE EXTERNAL FUNCTION
+    std::string module;   // a legacy function's library
+    std::string entryPoint;
+    std::string engine;
+    bool deterministic = false;
+    bool isPrivate = false;
+    int returnArgument = 0;
+    std::vector<Parameter> arguments;  // in position order; the return value is output
+    OptionalText source;
+    OptionalText description;
+};
+
+struct Package {
+    std::string name;
+    OptionalText headerSource;
+    OptionalText bodySource;
+    OptionalText description;
+};
+
+struct Sequence {
+    std::string name;
+    long long initialValue = 0;
+    long long increment = 1;
+    OptionalText description;
+};
+
+struct Exception {
+    std::string name;
+    std::string message;
+    OptionalText description;
+};
+
+struct Role {
+    std::string name;
+    OptionalText description;
+};
+
+struct Collation {
+    std::string name;
+    std::string characterSet;
+    std::string baseCollation;
+    int attributes = 0;
+    OptionalText specificAttributes;
+    OptionalText description;
+};
+
+// One row of RDB$USER_PRIVILEGES that a user's grant made.
+struct Privilege {
+    std::string privilege;  // S, I, U, D, R, X, G, M, C, L, O
+    std::string object;     // the object, role (M) or DDL object class (SQL$TABLES ...)
+    int objectType = 0;     // RDB$OBJECT_TYPE
+    std::string column;     // empty when the grant is for the whole object
+    std::string grantee;
+    int granteeType = 0;  // RDB$USER_TYPE: 8 user, 13 role, 5 procedure, 2 trigger, ...
+    int grantOption = 0;  // 1 WITH GRANT / ADMIN OPTION
+
+    bool operator==(const Privilege&) const = default;
+    auto operator<=>(const Privilege&) const = default;
+};
+
+struct Model {
+    Database database;
+    std::vector<Domain> domains;
+    std::vector<Collation> collations;
+    std::vector<Table> tables;
+    std::vector<Constraint> constraints;
+    std::vector<Index> indexes;
+    std::vector<View> views;
+    std::vector<Trigger> triggers;
+    std::vector<Procedure> procedures;
+    std::vector<Function> functions;
+    std::vector<Package> packages;
+    std::vector<Sequence> sequences;
+    std::vector<Exception> exceptions;
+    std::vector<Role> roles;
+    std::vector<Privilege> privileges;
+};
+
+}  // namespace kvarnel::schema

@@ -1,0 +1,64 @@
+#pragma once
+
+// Compares two schema models into findings. Objects are matched by kind and exact name, except
+// those the engine named (INTEG_n constraints, RDB$PRIMARYn / RDB$FOREIGNn / RDB$n indexes,
+// implicit RDB$n domains, identity sequences, CHECK_n triggers): these are matched by what they
+// are, and their names are never reported. Standard C++ only.
+
+#include "schema/model.h"
+
+#include <string>
+#include <vector>
+
+namespace kvarnel::schema {
+
+// In the order of the report's groups.
+enum class ObjectKind {
+    Database,
+    Domain,
+    Collation,
+    Table,
+    Column,
+    Constraint,
+    Index,
+    View,
+    Procedure,
+    Function,
+    ExternalFunction,  // a legacy UDF
+    Package,
+    Trigger,
+    Sequence,
+    Exception,
+    Role,
+    Privilege,
+    Comment,
+};
+
+enum class Change { OnlyLeft, OnlyRight, Differs };
+
+struct Finding {
+    ObjectKind kind = ObjectKind::Database;
+    std::string name;   // the object's name, or for engine-named ones what it is
+    std::string table;  // the owning table or view, empty when none
+    Change change = Change::Differs;
+    std::string attribute;  // for Differs
+    std::string left, right;
+
+    bool operator==(const Finding&) const = default;
+};
+
+// Every finding, grouped by kind in the report's order, in a stable order inside each group.
+std::vector<Finding> CompareModels(const Model& left, const Model& right);
+
+// A body or expression with CR LF and CR made LF, blanks and tabs at line ends dropped and
+// empty lines at the end dropped.
+std::string NormalizeSource(const std::string& text);
+
+// The data type as DDL writes it, e.g. "VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE".
+std::string TypeText(const DataType& type);
+
+// The report's name of a kind ("tábla", ...) and its JSON name ("table", ...).
+const char* KindJsonName(ObjectKind kind);
+const char* ChangeJsonName(Change change);
+
+}  // namespace kvarnel::schema

@@ -1,0 +1,39 @@
+#pragma once
+
+// Runs statements on an existing database with isql-fb as user (SYSDBA) over a UTF-8 connection, in
+// a process of its own with a lock directory of its own: comments and messages with accented
+// letters are stored as written (the fixture's connection has no character set, through which
+// the engine would store them as '?').
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kvarnel::testing {
+
+inline void RunIsqlUtf8(const std::string& database, const std::vector<std::string>& statements,
+                        const std::string& user = "SYSDBA") {
+    static int runs = 0;
+    const std::filesystem::path base = std::filesystem::path(database).parent_path();
+    const std::string tag = std::to_string(++runs);
+    const std::filesystem::path lock = base / ("isql-lock-" + tag);
+    const std::filesystem::path script = base / ("isql-" + tag + ".sql");
+    std::filesystem::create_directories(lock);
+    {
+        std::ofstream out(script);
+        out << "SET TERM ^ ;\n";
+        for (const auto& statement : statements) out << statement << "^\nCOMMIT^\n";
+    }
+    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
+                                "' /usr/bin/isql-fb -q -b -ch UTF8 -user " + user + " -i '" +
+                                script.string() + "' '" + database + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(lock);
+    std::filesystem::remove(script);
+    if (status != 0) throw std::runtime_error("isql-fb failed on " + database);
+}
+
+}  // namespace kvarnel::testing
