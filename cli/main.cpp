@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         case Action::Compare: break;
     }
 
-    kvarnel::StopAtOnceOnInterrupt();
+    kvarnel::StopAtOnceOnSignals(kvarnel::StoppedWork::Comparison);
     try {
         const std::string left = kvarnel::AbsoluteDatabaseName(line.left);
         const std::string right = kvarnel::AbsoluteDatabaseName(line.right);
