@@ -31,6 +31,12 @@ constexpr const char* kExitStatus =
     "  0  the window was closed\n"
     "  1  the window could not be made, for instance when the client library\n"
     "     cannot be loaded; an \"Application Error\" box tells why\n"
+    "  129, 130, 143  SIGHUP, SIGINT or SIGTERM (a closed terminal, Ctrl+C, kill or\n"
+    "                 a logout) ended the window at once (128 + the signal's\n"
+    "                 number), with \"Kvarnel: A programot leállította a(z) SIGTERM\n"
+    "                 jelzés.\" on standard error; during a comparison \"Kvarnel: Az\n"
+    "                 összehasonlítást megszakította a(z) SIGTERM jelzés.\", and the\n"
+    "                 reports get no further line\n"
     "\n";
 
 constexpr const char* kExamples =

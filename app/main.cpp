@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     if (const auto status = kvarnel::AnswerInformationOption(argc, argv, std::cout)) {
         return *status;
     }
+    kvarnel::StopWindowOnSignals();
     QApplication application(argc, argv);
     kvarnel::SetApplicationTitle();
     return kvarnel::RunApplication([] { return std::make_unique<kvarnel::TForm1>(); });

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "firebird/connection_factory.h"
 #include "process/client_start.h"
+#include "process/interrupt.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -208,6 +209,8 @@ int TForm1::MessageBox(const std::string& text, const std::string& caption, unsi
 }
 
 void TForm1::BitBtn1Click() {
+    // A stop signal from here on ends the comparison with the process, mid-walk.
+    const ComparisonUnderWay underWay;
     RunClickHandler([this] {
         ComparisonComponents components{*this,    *IBDatabase1, *IBDatabase2, ListBox1,
                                         ListBox2, ListBox3,     ListBox4};

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/message_boxes.h"
+#include "process/interrupt.h"
 #include "report/error_text.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ namespace kvarnel {
 void SetApplicationTitle() {
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
 }
+
+void StopWindowOnSignals() { StopAtOnceOnSignals(StoppedWork::Program); }
 
 int RunApplication(const std::function<std::unique_ptr<QWidget>()>& buildMainWindow) {
     std::unique_ptr<QWidget> mainWindow;

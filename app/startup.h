@@ -14,6 +14,11 @@ namespace kvarnel {
 // every window caption.
 void SetApplicationTitle();
 
+// SIGINT, SIGTERM and SIGHUP end the window at once, with 128 + the signal's number, at rest or
+// in the middle of a comparison (process/interrupt.h). Call it first, before the application
+// object starts any thread and before the client library is loaded.
+void StopWindowOnSignals();
+
 // Answers the program's exit code: the message loop's, or 1 when building the window failed; the
 // failure is then shown in the "Application Error" box and the window never shows.
 int RunApplication(const std::function<std::unique_ptr<QWidget>()>& buildMainWindow);

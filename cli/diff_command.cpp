@@ -2,14 +2,12 @@
 
 #include "cli/console_window.h"
 #include "compare/compare_structure.h"
-#include "process/interrupt.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
 #include "report/text_escape.h"
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <ostream>
 
@@ -17,10 +15,9 @@ namespace kvarnel {
 
 namespace {
 
-// Both panes as kvarnel-diff prints them, written whole; false when the stream refused any of it.
+// Both panes as kvarnel-diff prints them; false when the stream refused any of it. No lock is
+// held while writing: a stop signal ends the process even while the write waits on a reader.
 bool PrintPanes(const ConsoleWindow& window, std::ostream& out) {
-    // An interruption waits until the report is out, so it is never left half-written.
-    const std::lock_guard lock(OutputMutex());
     errno = 0;
     for (const auto& line : window.Pane(Side::Left)) out << EscapeControls(line) << '\n';
     out << '\n';
@@ -29,7 +26,7 @@ bool PrintPanes(const ConsoleWindow& window, std::ostream& out) {
     return static_cast<bool>(out);
 }
 
-// The report as one JSON document, written whole; false when the stream refused any of it.
+// The report as one JSON document; false when the stream refused any of it.
 bool PrintJson(const ConsoleWindow& window, const std::string& leftPath,
                const std::string& rightPath, const std::optional<DiffRecord::Message>& failure,
                std::ostream& out) {
@@ -39,8 +36,6 @@ bool PrintJson(const ConsoleWindow& window, const std::string& leftPath,
     }
     for (const auto& box : window.Boxes()) record.warnings.push_back({box.pass, box.text});
     const std::string json = DiffJson(record);
-
-    const std::lock_guard lock(OutputMutex());
     errno = 0;
     out.write(json.data(), static_cast<std::streamsize>(json.size()));
     out << std::flush;

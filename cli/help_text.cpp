@@ -61,9 +61,16 @@ constexpr const char* kExitStatus =
     "  1  either report holds at least one difference\n"
     "  2  a warning was shown or a failure ended the command; also a wrong number\n"
     "     of arguments, a client library that cannot be loaded, a report that\n"
-    "     could not be written whole, or a refused --example\n"
-    "  130, 143  SIGINT or SIGTERM interrupted the comparison (128 + the signal's\n"
-    "     number); nothing of the report is printed then\n"
+    "     could not be written whole (a full disk, or a reader gone while SIGPIPE\n"
+    "     is ignored), or a refused --example\n"
+    "  129, 130, 143  SIGHUP, SIGINT or SIGTERM ended the command at once (128 + the\n"
+    "                 signal's number), with \"Kvarnel: Az összehasonlítást\n"
+    "                 megszakította a(z) SIGINT jelzés.\" on standard error: a\n"
+    "                 comparison cut short prints nothing of the report; a report\n"
+    "                 being written, even to a reader that does not read, stops\n"
+    "                 where it is\n"
+    "  141  the reader of standard output went away (| head, | true): SIGPIPE ends\n"
+    "       the command without a message, as it ends diff and git\n"
     "\n";
 
 constexpr const char* kExamples =

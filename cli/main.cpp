@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
         case Action::Compare: break;
     }
 
-    kvarnel::StopAtOnceOnInterrupt();
+    kvarnel::StopAtOnceOnSignals(kvarnel::StoppedWork::Comparison);
     const std::string left = kvarnel::AbsoluteDatabaseName(line.left);
     const std::string right = kvarnel::AbsoluteDatabaseName(line.right);
     // A failure before the comparison began: its message on stderr and, for JSON, a document
@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     if (line.options.schema) {
         return kvarnel::schema::RunSchemaCommand(left, right,
                                                  line.options.format == kvarnel::DiffFormat::Json,
-                                                 std::cout, std::cerr, &kvarnel::OutputMutex());
+                                                 std::cout, std::cerr);
     }
     try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");

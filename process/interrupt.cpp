@@ -1,7 +1,7 @@
 #include "process/interrupt.h"
 
+#include <atomic>
 #include <csignal>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -12,39 +12,53 @@ namespace kvarnel {
 
 namespace {
 
-sigset_t InterruptSignals() {
+std::atomic<int> comparisonsUnderWay{0};
+
+sigset_t StopSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 
-[[noreturn]] void WaitForInterrupt(sigset_t set) {
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "?";
+    }
+}
+
+[[noreturn]] void WaitForStopSignal(sigset_t set, StoppedWork atRest) {
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
-        const std::lock_guard lock(OutputMutex());
-        const std::string message = std::string("Kvarnel: Az összehasonlítást megszakította a(z) ") +
-                                    (signal == SIGINT ? "SIGINT" : "SIGTERM") + " jelzés.\n";
+        const bool comparing = atRest == StoppedWork::Comparison || comparisonsUnderWay.load() > 0;
+        const std::string message =
+            std::string(comparing ? "Kvarnel: Az összehasonlítást megszakította a(z) "
+                                  : "Kvarnel: A programot leállította a(z) ") +
+            SignalName(signal) + " jelzés.\n";
         const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
         (void)ignored;
-        // Nothing half-done is flushed: the report is written only once it is complete.
+        // Nothing is flushed and nothing detached: what the report holds so far is never
+        // finished, and the engine's files stay as its careful writes left them.
         _exit(128 + signal);
     }
 }
 
 }  // namespace
 
-std::mutex& OutputMutex() {
-    static std::mutex mutex;
-    return mutex;
+void StopAtOnceOnSignals(StoppedWork atRest) {
+    const sigset_t set = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(WaitForStopSignal, set, atRest).detach();
 }
 
-void StopAtOnceOnInterrupt() {
-    const sigset_t set = InterruptSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread(WaitForInterrupt, set).detach();
-}
+ComparisonUnderWay::ComparisonUnderWay() { ++comparisonsUnderWay; }
+
+ComparisonUnderWay::~ComparisonUnderWay() { --comparisonsUnderWay; }
 
 }  // namespace kvarnel

@@ -1,20 +1,34 @@
 #pragma once
 
-// kvarnel-diff stops at once on SIGINT and SIGTERM, as shell tools do. Left to themselves, the
-// embedded engine's own handlers would shut the connections down and let the comparison walk
-// on, each remaining table then failing and reported as unreadable: false findings.
-
-#include <mutex>
+// Both programs stop at once on SIGINT, SIGTERM and SIGHUP, as shell tools do. Left to
+// themselves, the embedded engine's own handlers would take SIGINT and SIGTERM from the first
+// attach on: they shut the connections down under a running comparison, which then walks on and
+// reports each remaining table as unreadable (false findings), and they keep the window alive
+// with its connections dead.
 
 namespace kvarnel {
 
-// Blocks SIGINT and SIGTERM in this thread and in every thread started after it, the client
-// library's among them, and lets one thread of its own wait for them. On either it writes
-// "Kvarnel: " and the interruption to stderr and ends the process with 128 + the signal's
-// number, without running anything else. Call it first, before the client library is loaded.
-void StopAtOnceOnInterrupt();
+// What the message on stderr names as stopped when no comparison is marked as running.
+enum class StoppedWork {
+    Comparison,  // "Kvarnel: Az összehasonlítást megszakította a(z) SIGTERM jelzés."
+    Program,     // "Kvarnel: A programot leállította a(z) SIGTERM jelzés."
+};
 
-// Held while the report is written: an interruption waits until the output is whole.
-std::mutex& OutputMutex();
+// Blocks SIGINT, SIGTERM and SIGHUP in this thread and in every thread started after it, the
+// client library's and Qt's among them, and lets one thread of its own wait for them. On any of
+// them it writes "Kvarnel: " and the message to stderr and ends the process with 128 + the
+// signal's number at once, without running anything else: no lock is taken, so neither a
+// comparison under way nor a write blocked on a full pipe holds it up. Call it first, before
+// the client library is loaded and before any thread is started; once only.
+void StopAtOnceOnSignals(StoppedWork atRest);
+
+// While one is alive, a signal is told as interrupting the comparison, whatever the program.
+class ComparisonUnderWay {
+public:
+    ComparisonUnderWay();
+    ~ComparisonUnderWay();
+    ComparisonUnderWay(const ComparisonUnderWay&) = delete;
+    ComparisonUnderWay& operator=(const ComparisonUnderWay&) = delete;
+};
 
 }  // namespace kvarnel

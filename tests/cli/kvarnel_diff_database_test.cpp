@@ -11,15 +11,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kvarnel::testing {
@@ -29,6 +36,10 @@ struct DiffRun {
     int status;
     std::string out, err;
 };
+
+std::string SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+}
 
 const std::string kSep = report::kSeparator;
 const std::string kFoot = report::kFooter;
@@ -619,7 +630,7 @@ TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
          "EXECUTE STATEMENT 'GRANT SELECT ON T' || I || ' TO KORVENT'; I = I + 1; END END"});
     std::filesystem::copy_file(Path("MANY1.GDB"), Path("MANY2.GDB"));
 
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         QProcess p;
         p.setProcessEnvironment(Environment());
         p.setWorkingDirectory(QString::fromStdString(dir.Path()));
@@ -636,8 +647,8 @@ TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
         EXPECT_EQ(p.exitCode(), 128 + signal);
         EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
         EXPECT_EQ(p.readAllStandardError().toStdString(),
-                  std::string("Kvarnel: Az összehasonlítást megszakította a(z) ") +
-                      (signal == SIGINT ? "SIGINT" : "SIGTERM") + " jelzés.\n");
+                  "Kvarnel: Az összehasonlítást megszakította a(z) " + SignalName(signal) +
+                      " jelzés.\n");
     }
 
     // Both files open cleanly afterwards, and a run right after compares them whole.
@@ -646,6 +657,179 @@ TEST_F(KvarnelDiffDatabases, InterruptionStopsAtOnceWithoutFalseFindings) {
     const DiffRun r = Diff({"MANY1.GDB", "MANY2.GDB"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, ExpectedReport("MANY1.GDB", "MANY2.GDB", {}, {}));
+}
+
+// Two files of 600 tables each, none of them in the other file, with names of 30 characters:
+// both reports together are larger than a pipe holds. Answers the report kvarnel-diff prints.
+std::string MakeFilesWithBigReports(const std::string& left, const std::string& right) {
+    std::vector<std::string> lines[2];
+    const std::string files[2] = {left, right};
+    for (int side = 0; side < 2; ++side) {
+        const std::string prefix = std::string("MEGLEHETOSEN_HOSSZU_NEV_") + "LR"[side] + "_";
+        fixture::CreateDatabase(
+            files[side], 3,
+            {"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 600) DO BEGIN "
+             "EXECUTE STATEMENT 'CREATE TABLE " + prefix + "' || LPAD(I, 4, '0') || ' (A "
+             "INTEGER)'; I = I + 1; END END"});
+        // What the other file's pass reports missing from it.
+        const std::string other = std::filesystem::path(files[1 - side]).filename().string();
+        for (int i = 0; i < 600; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%04d", i);
+            lines[1 - side].push_back(report::MissingTable(prefix + number, other));
+        }
+    }
+    return ExpectedReport(std::filesystem::path(left).filename().string(),
+                          std::filesystem::path(right).filename().string(), lines[0], lines[1]);
+}
+
+// The number of the system call the process's main thread is in (x86-64: 1 is write), or -1.
+long SystemCallOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    if (!(file >> first)) return -1;
+    try {
+        return std::stol(first);
+    } catch (const std::exception&) {
+        return -1;  // "running"
+    }
+}
+
+// kvarnel-diff writes its report into a FIFO whose reader never reads, so it waits in write(2)
+// once the pipe is full; a stop signal still ends it within a second, cutting the report.
+TEST_F(KvarnelDiffDatabases, SignalEndsItWhileItsWriteWaitsOnAFullPipe) {
+    const std::string expected = MakeFilesWithBigReports(Path("WIDE1.GDB"), Path("WIDE2.GDB"));
+    const std::string fifo = Path("report.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(SignalName(signal));
+        // The reader: it opens the FIFO and never reads until the writer is gone.
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        const int capacity = fcntl(reader, F_GETPIPE_SZ);
+        ASSERT_GT(capacity, 0);
+        ASSERT_GT(expected.size(), static_cast<std::size_t>(capacity));
+
+        QProcess p;
+        p.setProcessEnvironment(WithLockDirectory(Path("lock-" + SignalName(signal))));
+        p.setWorkingDirectory(QString::fromStdString(dir.Path()));
+        p.setStandardOutputFile(QString::fromStdString(fifo));
+        p.start(KVARNEL_DIFF, {"WIDE1.GDB", "WIDE2.GDB"});
+        ASSERT_TRUE(p.waitForStarted());
+        const pid_t pid = static_cast<pid_t>(p.processId());
+
+        // Blocked: the pipe holds all it can and the main thread waits in write.
+        bool blocked = false;
+        for (int i = 0; i < 6000 && !blocked; ++i) {
+            int queued = 0;
+            ASSERT_EQ(ioctl(reader, FIONREAD, &queued), 0);
+            blocked = queued == capacity && SystemCallOf(pid) == 1;
+            if (!blocked) QThread::msleep(10);
+        }
+        ASSERT_TRUE(blocked) << p.readAllStandardError().toStdString();
+
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(kill(pid, signal), 0);
+        const bool ended = p.waitForFinished(5000);
+        const qint64 took = timer.elapsed();
+        if (!ended) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  "Kvarnel: Az összehasonlítást megszakította a(z) " + SignalName(signal) +
+                      " jelzés.\n");
+
+        // What got out is the start of the true report, cut where the pipe was full.
+        std::string got;
+        char buffer[8192];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+        close(reader);
+        EXPECT_EQ(got.size(), static_cast<std::size_t>(capacity));
+        EXPECT_EQ(expected.compare(0, got.size(), got), 0);
+    }
+}
+
+struct ForkedRun {
+    bool exited = false;
+    int code = -1;    // the exit status, when it exited
+    int signal = 0;   // the signal that ended it, when one did
+    std::string err;
+};
+
+// Runs kvarnel-diff with stdout a pipe whose reader has already gone, SIGPIPE at its default
+// (as a shell leaves it) or ignored.
+ForkedRun RunIntoAPipeWithoutReader(const std::string& directory,
+                                    const std::vector<std::string>& args, bool ignoreSigpipe,
+                                    const std::string& errFile,
+                                    const QProcessEnvironment& environment) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    std::vector<std::string> envText;
+    for (const QString& entry : environment.toStringList()) envText.push_back(entry.toStdString());
+    std::vector<char*> envp;
+    for (auto& entry : envText) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText{KVARNEL_DIFF};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argText) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls safe in a child of a threaded process, up to exec.
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || chdir(directory.c_str()) != 0) _exit(127);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        close(fds[1]);
+        close(err);
+        signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    ForkedRun run;
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    run.exited = WIFEXITED(status);
+    if (run.exited) run.code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    std::ifstream file(errFile, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return run;
+}
+
+// A reader that has gone (| head -c0, | true) ends kvarnel-diff by SIGPIPE, without a word, as
+// diff and git end: a shell reports 141 (128 + 13). With SIGPIPE ignored, the write fails instead: 2.
+TEST_F(KvarnelDiffDatabases, ReaderGoneEndsItBySigpipeWithoutAMessage) {
+    fixture::CreateDatabase(Path("PIPE1.GDB"), 3, {"CREATE TABLE ONLY_ONE (X INTEGER)"});
+    fixture::CreateDatabase(Path("PIPE2.GDB"), 3);
+    for (const char* format : {"--format=text", "--format=json"}) {
+        SCOPED_TRACE(format);
+        const auto env = WithLockDirectory(Path(std::string("lock-") + format));
+        const ForkedRun quiet = RunIntoAPipeWithoutReader(
+            dir.Path(), {format, "PIPE1.GDB", "PIPE2.GDB"}, false, Path("err.txt"), env);
+        EXPECT_FALSE(quiet.exited) << quiet.code;
+        EXPECT_EQ(quiet.signal, SIGPIPE);
+        EXPECT_EQ(quiet.err, "");
+
+        const ForkedRun ignored = RunIntoAPipeWithoutReader(
+            dir.Path(), {format, "PIPE1.GDB", "PIPE2.GDB"}, true, Path("err.txt"), env);
+        EXPECT_TRUE(ignored.exited);
+        EXPECT_EQ(ignored.code, 2);
+        EXPECT_EQ(ignored.err, std::string("Kvarnel: A jelentés nem írható ki a szabványos "
+                                           "kimenetre: ") +
+                                   std::strerror(EPIPE) + ".\n");
+    }
 }
 
 // Users run Kvarnel, not root: after root has used the engine (and so owns its lock directory),
