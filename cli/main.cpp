@@ -45,6 +45,8 @@ int main(int argc, char* argv[]) {
             kvarnel::PrintFailure(failure, std::cerr);
             const std::string detail = kvarnel::ClientLibraryLoadFailure();
             if (!detail.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
+            const std::string hint = kvarnel::ClientLibraryInstallHint();
+            if (!hint.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << hint << '\n';
             return kvarnel::kTrouble;
         }
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");

@@ -18,6 +18,9 @@ namespace kvarnel {
 void LoadClientLibrary();
 // After a load that failed: the library's name and what the system's loader said of it.
 std::string ClientLibraryLoadFailure();
+// After a load that failed: one Hungarian line naming the library that was tried, the Debian
+// package that brings it and the setting that names another one; empty before such a failure.
+std::string ClientLibraryInstallHint();
 
 // Refuses, with EIBClientError, a database path that the engine would not open as written: it
 // drops blanks at both ends of a path, and so would open another file than the one named.

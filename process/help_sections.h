@@ -47,6 +47,16 @@ inline constexpr std::string_view kLimits =
     "  file exclusively: while another process has it open, it is refused. The\n"
     "  engine reads a ':' in a local path as the end of a server's name. It drops\n"
     "  blanks at both ends of a path, so a path with blanks at its ends is refused\n"
-    "  before any attach.\n";
+    "  before any attach.\n"
+    "  No schema or row is ever changed, but every run writes to both files: for\n"
+    "  each transaction the engine raises the next-transaction number in the\n"
+    "  file's header page and writes that page, and each attachment writes a\n"
+    "  transaction inventory page. One run over two files of 50 tables each raised\n"
+    "  each file's next transaction by about 505 and wrote about 506 pages to each\n"
+    "  (about 10 per table per file); over the example pair (5 tables each), by 36,\n"
+    "  with 38 page writes per file. With forced writes on, the engine's default for\n"
+    "  a new file, each of those writes is synchronous. A file's bytes and its\n"
+    "  modification time change with every comparison. A database marked read-only\n"
+    "  (gfix -mode read_only) is not written.\n";
 
 }  // namespace kvarnel::help
