@@ -26,9 +26,7 @@ int main(int argc, char* argv[]) {
         case Action::Help: std::cout << kvarnel::DiffHelpText(); return 0;
         case Action::Version: std::cout << "kvarnel-diff " KVARNEL_VERSION "\n"; return 0;
         case Action::Example: return kvarnel::RunExampleCommand(line.left, std::cout, std::cerr);
-        case Action::Usage:
-            std::cerr << kvarnel::kDiffUsage << "Try 'kvarnel-diff --help' for more information.\n";
-            return kvarnel::kTrouble;
+        case Action::Usage: std::cerr << kvarnel::kDiffUsageError; return kvarnel::kTrouble;
         case Action::Compare: break;
     }
 

@@ -113,7 +113,7 @@ void ReadPasswordFile(const std::string& path, std::array<char, kPasswordLength>
     if (reading.fd < 0) {
         const int error = errno;
         throw EIBClientError(PasswordFileFailure(
-            path, error == ENOENT  ? "nem létezik"
+            path, error == ENOENT   ? "nem létezik"
                   : error == EACCES ? "nem olvasható: nincs rá olvasási jog"
                                     : "nem nyitható meg (hibakód " + std::to_string(error) + ")"));
     }

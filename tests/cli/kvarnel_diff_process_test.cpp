@@ -63,8 +63,11 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"))
-            << r.err;
+        EXPECT_EQ(r.err,
+                  "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
+                  "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
+                  "Részletek: kvarnel-diff --help\n")
+            << args.join(' ').toStdString();
     }
 }
 

@@ -107,7 +107,9 @@ TEST_P(PasswordFileTest, FileIsReadOrRefusedWithoutShowingItsContents) {
         case PasswordFileCase::Fifo: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); break;
         case PasswordFileCase::Missing: break;
     }
-    if (c.kind != PasswordFileCase::Missing) ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    if (c.kind != PasswordFileCase::Missing) {
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    }
     unsetenv("KVARNEL_PASSWORD");
     setenv("KVARNEL_PASSWORD_FILE", file.c_str(), 1);
 
@@ -126,8 +128,7 @@ TEST_P(PasswordFileTest, FileIsReadOrRefusedWithoutShowingItsContents) {
         FAIL() << "connected";
     } catch (const EIBClientError& e) {
         // The whole message: the file's name and why, nothing of what it holds.
-        EXPECT_EQ(e.Message(),
-                  "A(z) " + file + " jelszófájl (KVARNEL_PASSWORD_FILE) " + c.refusal);
+        EXPECT_EQ(e.Message(), "A(z) " + file + " jelszófájl (KVARNEL_PASSWORD_FILE) " + c.refusal);
     }
     EXPECT_FALSE(db.Connected());
     EXPECT_TRUE(db.ParameterBlock().empty());
@@ -150,16 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         PasswordFileCase{"WritableByOthers", PasswordFileCase::File, "5829\n", 0602,
                          "jogai (0602) túl tágak: a csoport és mások nem olvashatják és nem "
                          "írhatják (chmod 600)"},
-        PasswordFileCase{"Directory", PasswordFileCase::Directory, "", 0700,
-                         "nem közönséges fájl"},
+        PasswordFileCase{"Directory", PasswordFileCase::Directory, "", 0700, "nem közönséges fájl"},
         PasswordFileCase{"Fifo", PasswordFileCase::Fifo, "", 0600, "nem közönséges fájl"},
         PasswordFileCase{"Missing", PasswordFileCase::Missing, "", 0600, "nem létezik"},
         PasswordFileCase{"Empty", PasswordFileCase::File, "", 0600, kBadContents},
         PasswordFileCase{"ThreeDigits", PasswordFileCase::File, "582\n", 0600, kBadContents},
         PasswordFileCase{"FiveDigits", PasswordFileCase::File, "58291", 0600, kBadContents},
         PasswordFileCase{"TwoNewlines", PasswordFileCase::File, "5829\n\n", 0600, kBadContents},
-        PasswordFileCase{"CarriageReturn", PasswordFileCase::File, "5829\r\n", 0600,
-                         kBadContents},
+        PasswordFileCase{"CarriageReturn", PasswordFileCase::File, "5829\r\n", 0600, kBadContents},
         PasswordFileCase{"TrailingBlank", PasswordFileCase::File, "5829 ", 0600, kBadContents},
         PasswordFileCase{"Letter", PasswordFileCase::File, "58a9\n", 0600, kBadContents},
         PasswordFileCase{"Long", PasswordFileCase::File, std::string(200, '5'), 0600,
@@ -182,8 +181,9 @@ TEST_F(DbTest, PasswordFileOfAnotherUserIsRefused) {
         db.Connect();
         ADD_FAILURE() << "connected";
     } catch (const EIBClientError& e) {
-        EXPECT_EQ(e.Message(),
-                  "A(z) " + file + " jelszófájl (KVARNEL_PASSWORD_FILE) nem a felhasználó tulajdona");
+        EXPECT_EQ(
+            e.Message(),
+            "A(z) " + file + " jelszófájl (KVARNEL_PASSWORD_FILE) nem a felhasználó tulajdona");
     }
     EXPECT_FALSE(db.Connected());
     unsetenv("KVARNEL_PASSWORD_FILE");
