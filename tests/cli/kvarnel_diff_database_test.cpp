@@ -558,7 +558,8 @@ TEST_F(KvarnelDiffDatabases, NormalUserReadsOnlyAPrivatePasswordFileOfTheirOwn) 
             EXPECT_EQ(r.err, "") << c.file;
             EXPECT_EQ(r.out, ExpectedReport("P1.GDB", "P2.GDB", {}, {})) << c.file;
         } else {
-            EXPECT_EQ(r.out, "\n") << c.file;
+            // The failed connect ends the left report at once; the right one never begins.
+            EXPECT_EQ(r.out, kSep + "\n" + kFoot + "\n\n") << c.file;
             EXPECT_EQ(r.err, "Kvarnel: A(z) " + Path(c.file) +
                                  " jelszófájl (KVARNEL_PASSWORD_FILE) " + c.refusal);
         }
