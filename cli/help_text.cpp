@@ -21,7 +21,8 @@ constexpr const char* kDescription =
     "standard error as \"FIGYELEM: \" and its text, a failure as \"Kvarnel: \" and\n"
     "its message.\n"
     "\n"
-    "LEFT and RIGHT are local files or databases on a Firebird server:\n"
+    "LEFT and RIGHT are local files or databases on a Firebird server, each named\n"
+    "in one of these forms.\n"
     "  /data/SHOP.GDB, SHOP.GDB   a local file (a relative path is made absolute)\n"
     "  host:/path/file.fdb        a file on the server host (default port 3050)\n"
     "  host/port:/path/file.fdb   the same on another port\n"
@@ -57,7 +58,7 @@ constexpr const char* kExitStatus =
     "     of arguments, a client library that cannot be loaded, a report that\n"
     "     could not be written whole, or a refused --example\n"
     "  130, 143  SIGINT or SIGTERM interrupted the comparison (128 + the signal's\n"
-    "     number); nothing of the report is printed then\n"
+    "            number); nothing of the report is printed then\n"
     "\n";
 
 constexpr const char* kExamples =
