@@ -51,10 +51,12 @@ void RunClickHandler(const std::function<void()>& handler) {
     }
 }
 
-void ShowApplicationError(const std::exception& failure) {
+void ShowApplicationError(const std::exception& failure, const std::string& hint) {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    std::string text = ApplicationErrorText(failure, module.toStdString());
+    if (!hint.empty()) text += "\n" + hint;
     ShowBox(QMessageBox::Critical, QString::fromUtf8(kApplicationErrorCaption),
-            QString::fromStdString(ApplicationErrorText(failure, module.toStdString())));
+            QString::fromStdString(text));
 }
 
 }  // namespace kvarnel

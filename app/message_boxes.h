@@ -19,7 +19,8 @@ int ApplicationMessageBox(const std::string& text, const std::string& caption, u
 void RunClickHandler(const std::function<void()>& handler);
 
 // The "Application Error" box of a start that failed: task-modal, no owner, error icon, one OK
-// button, the failure's class, the program's file name and the message.
-void ShowApplicationError(const std::exception& failure);
+// button, the failure's class, the program's file name and the message; a non-empty hint
+// follows on a line of its own.
+void ShowApplicationError(const std::exception& failure, const std::string& hint = {});
 
 }  // namespace kvarnel

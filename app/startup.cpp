@@ -2,6 +2,7 @@
 
 #include "app/message_boxes.h"
 #include "process/interrupt.h"
+#include "firebird/connection_factory.h"
 #include "report/error_text.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ int RunApplication(const std::function<std::unique_ptr<QWidget>()>& buildMainWin
     try {
         mainWindow = buildMainWindow();
     } catch (const std::exception& failure) {
-        ShowApplicationError(failure);
+        // A client library that could not be loaded: also which one, and how to get it.
+        ShowApplicationError(failure, ClientLibraryInstallHint());
         return 1;
     } catch (...) {
         ShowApplicationError(std::runtime_error("Unknown exception"));

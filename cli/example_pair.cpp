@@ -67,8 +67,8 @@ std::string ShellWord(const std::string& text) {
     bool plain = !text.empty();
     for (const char c : text) {
         const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || std::string_view("/._-+,:@%").find(c) !=
-                                                        std::string_view::npos;
+                          (c >= '0' && c <= '9') ||
+                          std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
         plain = plain && safe;
     }
     if (plain) return text;
@@ -83,7 +83,7 @@ int RunExampleCommand(const std::string& directory, std::ostream& out, std::ostr
     std::error_code ec;
     const fs::path dir = fs::absolute(directory, ec);
     if (ec || directory.empty() || !fs::is_directory(dir, ec)) {
-        err << "Kvarnel: " << directory << " is not an existing directory; nothing was created.\n";
+        err << "Kvarnel: A(z) " << directory << " nem létező könyvtár; semmi sem jött létre.\n";
         return kTrouble;
     }
     fs::path clean = dir.lexically_normal();
@@ -94,7 +94,7 @@ int RunExampleCommand(const std::string& directory, std::ostream& out, std::ostr
         // A dangling symbolic link counts as there: the engine would follow it. A path that
         // cannot be looked at counts as there too.
         if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
-            err << "Kvarnel: " << path << " already exists; nothing was changed.\n";
+            err << "Kvarnel: A(z) " << path << " már létezik; semmi sem változott.\n";
             return kTrouble;
         }
     }
@@ -110,14 +110,14 @@ int RunExampleCommand(const std::string& directory, std::ostream& out, std::ostr
         return kTrouble;
     }
 
-    out << "Created " << left << "\n"
-        << "Created " << right << "\n"
-        << "Compare them:\n"
-        << "  cd " << ShellWord(clean.string())
-        << " && KVARNEL_PASSWORD=1234 kvarnel-diff " << kExampleLeft << " " << kExampleRight
-        << "\n"
-        << "or start kvarnel there, pick " << kExampleLeft << " on the left and "
-        << kExampleRight << " on the right and press \"Hasonlít\".\n"
+    out << "Létrehozva: " << left << "\n"
+        << "Létrehozva: " << right << "\n"
+        << "Összehasonlításuk:\n"
+        << "  cd " << ShellWord(clean.string()) << " && KVARNEL_PASSWORD=1234 kvarnel-diff "
+        << kExampleLeft << " " << kExampleRight << "\n"
+        << "vagy indítsa el ott a kvarnel programot, válassza ki bal oldalon a(z) " << kExampleLeft
+        << ", jobb oldalon a(z) " << kExampleRight
+        << " fájlt, és nyomja meg a \"Hasonlít\" gombot.\n"
         << std::flush;
     return kNoDifferences;
 }

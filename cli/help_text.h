@@ -11,6 +11,12 @@ inline constexpr const char* kDiffUsage =
     "  or:  kvarnel-diff --example DIR\n"
     "  or:  kvarnel-diff --schema [--format=text|json] LEFT RIGHT\n";
 
+// What a wrong command line gets on stderr: the usage in Hungarian, and where to read more.
+inline constexpr const char* kDiffUsageError =
+    "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
+    "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
+    "Részletek: kvarnel-diff --help\n";
+
 std::string DiffHelpText();
 
 }  // namespace kvarnel

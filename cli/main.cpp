@@ -28,9 +28,7 @@ int main(int argc, char* argv[]) {
         case Action::Help: std::cout << kvarnel::DiffHelpText(); return 0;
         case Action::Version: std::cout << "kvarnel-diff " KVARNEL_VERSION "\n"; return 0;
         case Action::Example: return kvarnel::RunExampleCommand(line.left, std::cout, std::cerr);
-        case Action::Usage:
-            std::cerr << kvarnel::kDiffUsage << "Try 'kvarnel-diff --help' for more information.\n";
-            return kvarnel::kTrouble;
+        case Action::Usage: std::cerr << kvarnel::kDiffUsageError; return kvarnel::kTrouble;
         case Action::Compare: break;
     }
 
@@ -40,12 +38,15 @@ int main(int argc, char* argv[]) {
     // A failure before the comparison began: its message on stderr and, for JSON, a document
     // that holds it, so that every run prints one.
     const auto failedBeforeComparing = [&](const std::exception& failure, kvarnel::Side side,
-                                           const std::string& detail) {
+                                           const std::vector<std::string>& details) {
         kvarnel::PrintFailure(failure, std::cerr);
-        if (!detail.empty()) std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
+        std::string message = kvarnel::FailureText(failure);
+        for (const auto& detail : details) {
+            if (detail.empty()) continue;
+            std::cerr << kvarnel::kApplicationTitle << ": " << detail << '\n';
+            message += "\n" + detail;
+        }
         if (line.options.format == kvarnel::DiffFormat::Json) {
-            std::string message = kvarnel::FailureText(failure);
-            if (!detail.empty()) message += "\n" + detail;
             std::cout << kvarnel::DiffJson({left, right, {}, {}, {{side, message}}}) << std::flush;
         }
         return kvarnel::kTrouble;
@@ -64,8 +65,9 @@ int main(int argc, char* argv[]) {
     try {
         kvarnel::StartClientLibrary();
     } catch (const std::exception& failure) {
-        return failedBeforeComparing(failure, kvarnel::Side::Left,
-                                     kvarnel::ClientLibraryLoadFailure());
+        return failedBeforeComparing(
+            failure, kvarnel::Side::Left,
+            {kvarnel::ClientLibraryLoadFailure(), kvarnel::ClientLibraryInstallHint()});
     }
     if (line.options.schema) {
         return kvarnel::schema::RunSchemaCommand(left, right,

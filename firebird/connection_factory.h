@@ -18,6 +18,9 @@ namespace kvarnel {
 void LoadClientLibrary();
 // After a load that failed: the library's name and what the system's loader said of it.
 std::string ClientLibraryLoadFailure();
+// After a load that failed: one Hungarian line naming the library that was tried, the Debian
+// package that brings it and the setting that names another one; empty before such a failure.
+std::string ClientLibraryInstallHint();
 
 // Refuses, with EIBClientError, a database name that the engine would not open as written: a
 // path with blanks at its ends (the engine drops them, and so would open another file), a path

@@ -24,6 +24,7 @@ std::mutex loadMutex;
 std::atomic<bool> loaded{false};
 ib::ClientLibrary library{};
 std::string loadFailure;
+std::string installHint;
 
 template <class Function>
 void Resolve(void* handle, const std::string& libraryName, const char* symbol, Function& slot) {
@@ -54,6 +55,9 @@ void LoadClientLibrary() {
         // The loader's text names the library itself when it could not find or open it.
         const std::string said = reason != nullptr ? reason : "cannot be loaded";
         loadFailure = said.starts_with(name + ":") ? said : name + ": " + said;
+        installHint = "A(z) " + name +
+                      " kliens könyvtár nem tölthető be; telepítse a libfbclient2 csomagot, vagy "
+                      "adja meg a helyét a KVARNEL_CLIENT_LIBRARY beállításban.";
         throw EIBClientError(kLibraryNotFound);
     }
 
@@ -95,6 +99,11 @@ void LoadClientLibrary() {
 std::string ClientLibraryLoadFailure() {
     const std::lock_guard lock(loadMutex);
     return loadFailure;
+}
+
+std::string ClientLibraryInstallHint() {
+    const std::lock_guard lock(loadMutex);
+    return installHint;
 }
 
 namespace ib {

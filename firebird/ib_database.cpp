@@ -9,10 +9,17 @@
 #include "firebird/ib_statement.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvarnel::ib {
 
@@ -73,23 +80,108 @@ std::span<const char> IBDatabase::ParameterBlock() const noexcept {
     return {parameterBlock_.data(), parameterBlockLength_};
 }
 
+namespace {
+
+constexpr std::size_t kPasswordFileLimit = 64;
+
+bool IsPassword(std::string_view text) {
+    return text.size() == kPasswordLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string PasswordFileFailure(const std::string& path, const std::string& why) {
+    return "A(z) " + path + " jelszófájl (KVARNEL_PASSWORD_FILE) " + why;
+}
+
+// Closes the descriptor and wipes what was read, whatever happens.
+struct PasswordFileReading {
+    int fd = -1;
+    std::array<char, kPasswordFileLimit + 1> buffer{};
+    ~PasswordFileReading() {
+        if (fd >= 0) close(fd);
+        explicit_bzero(buffer.data(), buffer.size());
+    }
+};
+
+// The four digits of a password file, copied into password. Refused, as ssh refuses a private
+// key, when it is not a regular file, when group or others may read or write it, or when it is
+// not the user's own; the messages name the file, never what it holds.
+void ReadPasswordFile(const std::string& path, std::array<char, kPasswordLength>& password) {
+    PasswordFileReading reading;
+    // O_NONBLOCK: a FIFO named here must be refused, not waited on.
+    reading.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (reading.fd < 0) {
+        const int error = errno;
+        throw EIBClientError(PasswordFileFailure(
+            path, error == ENOENT   ? "nem létezik"
+                  : error == EACCES ? "nem olvasható: nincs rá olvasási jog"
+                                    : "nem nyitható meg (hibakód " + std::to_string(error) + ")"));
+    }
+    struct stat status {};
+    if (fstat(reading.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        throw EIBClientError(PasswordFileFailure(path, "nem közönséges fájl"));
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        throw EIBClientError(PasswordFileFailure(
+            path, std::string("jogai (") + mode +
+                      ") túl tágak: a csoport és mások nem olvashatják és nem írhatják "
+                      "(chmod 600)"));
+    }
+    if (status.st_uid != geteuid()) {
+        throw EIBClientError(PasswordFileFailure(path, "nem a felhasználó tulajdona"));
+    }
+    std::size_t length = 0;
+    while (length < reading.buffer.size()) {
+        const ssize_t got =
+            read(reading.fd, reading.buffer.data() + length, reading.buffer.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            throw EIBClientError(PasswordFileFailure(path, "nem olvasható"));
+        }
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    std::string_view text(reading.buffer.data(), length);
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (!IsPassword(text)) {
+        throw EIBClientError(PasswordFileFailure(
+            path, "hibás: pontosan négy számjegyet tartalmazhat, utána legfeljebb egy sorvéget"));
+    }
+    std::copy(text.begin(), text.end(), password.begin());
+}
+
+}  // namespace
+
 // Block version, then each item as code, length and bytes: the user name KORVENT and the four
-// password digits. The password is read here and copied into the block only.
+// password digits. The password is read here, from KVARNEL_PASSWORD or from the file that
+// KVARNEL_PASSWORD_FILE names (both at once is refused), and copied into the block only.
 void IBDatabase::BuildParameterBlock() {
-    const char* password = std::getenv("KVARNEL_PASSWORD");
-    if (password == nullptr) {
+    const char* fromEnvironment = std::getenv("KVARNEL_PASSWORD");
+    const char* file = std::getenv("KVARNEL_PASSWORD_FILE");
+    std::array<char, kPasswordLength> password{};
+    struct Wipe {
+        std::array<char, kPasswordLength>& digits;
+        ~Wipe() { explicit_bzero(digits.data(), digits.size()); }
+    } wipe{password};
+    if (fromEnvironment != nullptr && file != nullptr) {
+        throw EIBClientError(
+            "A KVARNEL_PASSWORD és a KVARNEL_PASSWORD_FILE beállítás közül csak az egyik adható "
+            "meg: a jelszó vagy a környezetben, vagy a fájlban legyen");
+    }
+    if (file != nullptr) {
+        ReadPasswordFile(file, password);
+    } else if (fromEnvironment == nullptr) {
         throw EIBClientError(
             "Nincs megadva az adatbázis jelszava: állítsa be a KVARNEL_PASSWORD környezeti "
             "változót (pontosan négy számjegy)");
-    }
-    bool wellFormed = std::strlen(password) == kPasswordLength;
-    for (std::size_t i = 0; wellFormed && i < kPasswordLength; ++i) {
-        wellFormed = password[i] >= '0' && password[i] <= '9';
-    }
-    if (!wellFormed) {
+    } else if (!IsPassword(fromEnvironment)) {
         throw EIBClientError(
             "Hibás a KVARNEL_PASSWORD környezeti változó: az adatbázis jelszava pontosan négy "
             "számjegyből állhat");
+    } else {
+        std::copy_n(fromEnvironment, kPasswordLength, password.begin());
     }
 
     std::size_t at = 0;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the manual page of a Kvarnel program from its --help and --version:
 #   make-manpage.sh PROGRAM NAME-LINE INCLUDE-FILE OUTPUT
-# help2man does the work; then the sub-sections that --help heads with "Exit status:" and
-# "Limits:" become sections of their own, empty lines go, an option in the synopsis is set in
+# help2man does the work; then the two sub-sections that --help heads with "Exit status:" and
+# "Limits:" (and only those) become sections of their own, empty lines go, an option in the synopsis is set in
 # bold, every remaining hyphen is written as a minus (so commands copied from the page work)
 # and non-ASCII letters as groff escapes (so the page reads the same whatever encoding the
 # reader assumes).
@@ -13,7 +13,7 @@ LC_ALL=C.UTF-8 help2man --no-info --section=1 --locale=C.UTF-8 --name="$name" \
     --include="$include" "$program" |
     perl -CSD -pe '
         $_ = "" if /^$/;
-        s/^\.SS "(.*):"$/.SH "\U$1\E"/;
+        s/^\.SS "(Exit status|Limits):"$/.SH "\U$1\E"/;
         s/^\\fI\\,(-[\w-]+) (.*?)\\\/\\fR$/\\fB$1\\fR \\fI$2\\fR/;
         s/(?<!\\)-/\\-/g unless /^\.\\"/;
         s/([^\x00-\x7f])/sprintf("\\[u%04X]", ord($1))/ge;

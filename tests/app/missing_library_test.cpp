@@ -31,7 +31,14 @@ private slots:
         QVERIFY2(box.text.startsWith(QStringLiteral("Exception EIBClientError in module ") +
                                      module + " at "),
                  qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("gds32.dll")), qPrintable(box.text));
+        // The designed line, then the library that was tried and how to get it.
+        const QStringList lines = box.text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QStringLiteral("InterBase library gds32.dll not found in the path. "
+                                          "Please install InterBase to use this functionality."));
+        QCOMPARE(lines[2], QStringLiteral("A(z) /no/such/lib kliens könyvtár nem tölthető be; "
+                                          "telepítse a libfbclient2 csomagot, vagy adja meg a "
+                                          "helyét a KVARNEL_CLIENT_LIBRARY beállításban."));
         QCOMPARE(box.caption, QStringLiteral("Application Error"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);

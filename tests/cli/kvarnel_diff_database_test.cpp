@@ -615,7 +615,7 @@ TEST_F(KvarnelDiffDatabases, OptionsInAnyOrderAndAnUnknownFormatIsRefused) {
         const DiffRun r = Diff({bad, "O1.GDB", "O2.GDB"});
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_EQ(r.out, "") << bad;
-        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff")) << r.err;
+        EXPECT_TRUE(r.err.starts_with("Használat: kvarnel-diff")) << r.err;
     }
 }
 
@@ -860,6 +860,65 @@ TEST_F(KvarnelDiffDatabases, NormalUserComparesAfterRootUsedTheEngine) {
         << r.out;
     EXPECT_NE(r.out.find("A_ONLY tábla hiányzik a U2.GDB adatbázisból.\n"), std::string::npos)
         << r.out;
+    std::filesystem::remove_all("/tmp/firebird-" + std::to_string(kUser));
+}
+
+// The password from KVARNEL_PASSWORD_FILE, as an ordinary user: the user's own file for no one
+// else is read; a file others may read, root's file, a directory and a missing file are refused
+// before any comparison, naming the file.
+TEST_F(KvarnelDiffDatabases, NormalUserReadsOnlyAPrivatePasswordFileOfTheirOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a root test run to drop privileges from";
+    constexpr int kUser = 64112;
+    fixture::CreateDatabase(Path("P1.GDB"), 3);
+    fixture::CreateDatabase(Path("P2.GDB"), 3);
+    std::filesystem::copy_file(KVARNEL_DIFF, Path("kvarnel-diff"));
+    fixture::WriteFile(Path("own"), "4711\n");
+    fixture::WriteFile(Path("open"), "4711\n");
+    fixture::WriteFile(Path("roots"), "4711\n");
+    std::filesystem::create_directory(Path("folder"));
+    dir.GiveTo(kUser, kUser);
+    ASSERT_EQ(chmod(Path("own").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(Path("open").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(Path("roots").c_str(), 0600), 0);
+    ASSERT_EQ(chown(Path("roots").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(Path("folder").c_str(), 0700), 0);
+    std::filesystem::remove_all("/tmp/firebird-" + std::to_string(kUser));
+    const QString id = QString::number(kUser);
+
+    struct Case {
+        const char* file;
+        int status;
+        // stderr after "Kvarnel: A(z) PATH jelszófájl (KVARNEL_PASSWORD_FILE) "; nullptr: none
+        const char* refusal;
+    };
+    for (const Case& c : {
+             Case{"own", 0, nullptr},
+             Case{"open", 2,
+                  "jogai (0644) túl tágak: a csoport és mások nem olvashatják és nem írhatják "
+                  "(chmod 600)\n"},
+             Case{"roots", 2, "nem olvasható: nincs rá olvasási jog.\n"},
+             Case{"folder", 2, "nem közönséges fájl.\n"},
+             Case{"none", 2, "nem létezik.\n"},
+         }) {
+        auto env = Environment();
+        env.remove("KVARNEL_PASSWORD");
+        env.insert("KVARNEL_PASSWORD_FILE", QString::fromStdString(Path(c.file)));
+        env.remove("FIREBIRD_LOCK");
+        env.remove("XDG_RUNTIME_DIR");
+        const DiffRun r = Diff({"P1.GDB", "P2.GDB"}, env,
+                               {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"},
+                               QString::fromStdString(Path("kvarnel-diff")));
+        EXPECT_EQ(r.status, c.status) << c.file << ": " << r.err;
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(r.err, "") << c.file;
+            EXPECT_EQ(r.out, ExpectedReport("P1.GDB", "P2.GDB", {}, {})) << c.file;
+        } else {
+            // The failed connect ends the left report at once; the right one never begins.
+            EXPECT_EQ(r.out, kSep + "\n" + kFoot + "\n\n") << c.file;
+            EXPECT_EQ(r.err, "Kvarnel: A(z) " + Path(c.file) +
+                                 " jelszófájl (KVARNEL_PASSWORD_FILE) " + c.refusal);
+        }
+    }
     std::filesystem::remove_all("/tmp/firebird-" + std::to_string(kUser));
 }
 

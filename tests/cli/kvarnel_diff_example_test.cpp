@@ -79,9 +79,13 @@ TEST_F(KvarnelDiffExample, PairShowsEveryLineKindInBothReports) {
     const ProgramRun made = Diff({"--example", "minta"});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(made.err, "");
-    EXPECT_TRUE(made.out.starts_with("Created " + Path("minta/RAKTAR.GDB") + "\nCreated " +
-                                     Path("minta/RAKTAR_UJ.GDB") + "\n"))
-        << made.out;
+    EXPECT_EQ(made.out, "Létrehozva: " + Path("minta/RAKTAR.GDB") +
+                            "\nLétrehozva: " + Path("minta/RAKTAR_UJ.GDB") +
+                            "\nÖsszehasonlításuk:\n  cd " + Path("minta") +
+                            " && KVARNEL_PASSWORD=1234 kvarnel-diff RAKTAR.GDB RAKTAR_UJ.GDB\n"
+                            "vagy indítsa el ott a kvarnel programot, válassza ki bal oldalon "
+                            "a(z) RAKTAR.GDB, jobb oldalon a(z) RAKTAR_UJ.GDB fájlt, és nyomja "
+                            "meg a \"Hasonlít\" gombot.\n");
 
     const ProgramRun r = Diff({"minta/RAKTAR.GDB", "minta/RAKTAR_UJ.GDB"});
     EXPECT_EQ(r.status, 1) << r.err;
@@ -121,13 +125,15 @@ TEST_F(KvarnelDiffExample, RefusesWithNothingChanged) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {"both", "Kvarnel: " + Path("both/RAKTAR.GDB") + " already exists; nothing was changed.\n"},
+        {"both",
+         "Kvarnel: A(z) " + Path("both/RAKTAR.GDB") + " már létezik; semmi sem változott.\n"},
         {Path("right"),
-         "Kvarnel: " + Path("right/RAKTAR_UJ.GDB") + " already exists; nothing was changed.\n"},
-        {"left", "Kvarnel: " + Path("left/RAKTAR.GDB") + " already exists; nothing was changed.\n"},
-        {"missing", "Kvarnel: missing is not an existing directory; nothing was created.\n"},
+         "Kvarnel: A(z) " + Path("right/RAKTAR_UJ.GDB") + " már létezik; semmi sem változott.\n"},
+        {"left",
+         "Kvarnel: A(z) " + Path("left/RAKTAR.GDB") + " már létezik; semmi sem változott.\n"},
+        {"missing", "Kvarnel: A(z) missing nem létező könyvtár; semmi sem jött létre.\n"},
         {"both/RAKTAR.GDB",
-         "Kvarnel: both/RAKTAR.GDB is not an existing directory; nothing was created.\n"},
+         "Kvarnel: A(z) both/RAKTAR.GDB nem létező könyvtár; semmi sem jött létre.\n"},
     };
     const std::string oldBytes = Contents(Path("both/RAKTAR.GDB"));
     const std::string newBytes = Contents(Path("both/RAKTAR_UJ.GDB"));

@@ -63,8 +63,11 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(r.err.starts_with("Usage: kvarnel-diff [-v] [--format=text|json] LEFT RIGHT\n"))
-            << r.err;
+        EXPECT_EQ(r.err,
+                  "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
+                  "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
+                  "Részletek: kvarnel-diff --help\n")
+            << args.join(' ').toStdString();
     }
 }
 
@@ -82,12 +85,29 @@ TEST(KvarnelDiffProgram, MissingClientLibraryEndsTheStart) {
     const ProgramRun r = KvarnelDiff({"/tmp/A.GDB", "/tmp/B.GDB"}, env);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    // The designed text, then what the loader said, so the user can act on it.
+    // The designed text, then what the loader said and how to get the library, so the user
+    // can act on it.
     EXPECT_EQ(r.err,
               "Kvarnel: InterBase library gds32.dll not found in the path. Please install "
               "InterBase to use this functionality.\n"
               "Kvarnel: libkvarnel-no-such-client.so.9: cannot open shared object file: No such "
-              "file or directory\n");
+              "file or directory\n"
+              "Kvarnel: A(z) libkvarnel-no-such-client.so.9 kliens könyvtár nem tölthető be; "
+              "telepítse a libfbclient2 csomagot, vagy adja meg a helyét a "
+              "KVARNEL_CLIENT_LIBRARY beállításban.\n");
+}
+
+TEST(KvarnelDiffProgram, MissingDefaultClientLibraryNamesItsPackage) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("KVARNEL_CLIENT_LIBRARY", "/nonexistent/libfbclient.so.2");
+    const ProgramRun r = KvarnelDiff({"/tmp/A.GDB", "/tmp/B.GDB"}, env);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.ends_with(
+        "\nKvarnel: A(z) /nonexistent/libfbclient.so.2 kliens könyvtár nem tölthető be; "
+        "telepítse a libfbclient2 csomagot, vagy adja meg a helyét a KVARNEL_CLIENT_LIBRARY "
+        "beállításban.\n"))
+        << r.err;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: built by CPack into a scratch directory, its file list
-# and control fields, lintian, installed into a scratch root with dpkg -x, and the installed
-# programs run from there: kvarnel-diff makes the example pair and compares it, kvarnel shows
-# its window. package_test.sh BUILD-DIR SOURCE-DIR VERSION
+# The two Debian packages as a user gets them: built by CPack into a scratch directory, their
+# file lists and control fields, lintian (with the hardening tags), each installed into a
+# scratch root with dpkg -x, and the installed programs run from there: kvarnel-diff, from a
+# root that holds nothing else, makes the example pair and compares it; kvarnel shows its
+# window. package_test.sh BUILD-DIR SOURCE-DIR VERSION
 set -euo pipefail
 build=$1 source=$2 version=$3
 arch=$(dpkg --print-architecture)
@@ -26,39 +27,72 @@ step() { echo "[${SECONDS}s] $*"; }
 step "cpack"
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack failed"; }
-deb=$work/out/kvarnel_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
+packages=(kvarnel-diff kvarnel)
+declare -A deb
+for package in "${packages[@]}"; do
+    deb[$package]=$work/out/${package}_${version}_${arch}.deb
+    [ -f "${deb[$package]}" ] || fail "no $(basename "${deb[$package]}"); cpack made: $(ls "$work/out")"
+done
+[ "$(ls "$work/out"/*.deb | wc -l)" -eq 2 ] || fail "cpack made other packages: $(ls "$work/out")"
 
-step "file list"
-dpkg-deb -c "$deb" | awk '{print $6, $1, $2}' | LC_ALL=C sort >"$work/contents.txt"
+step "file lists"
+for package in "${packages[@]}"; do
+    dpkg-deb -c "${deb[$package]}" | awk -v p="$package" '{print p, $6, $1, $2}' | LC_ALL=C sort
+done >"$work/contents.txt"
 diff -u "$source/tests/package/expected_contents.txt" "$work/contents.txt" ||
-    fail "the package holds other files than intended"
+    fail "the packages hold other files than intended"
 
 step "control fields"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = kvarnel ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-[ "$(field Section)" = database ] || fail "Section: $(field Section)"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
-(($(field Description | wc -l) >= 4)) || fail "no long description: $(field Description)"
-depends=$(field Depends)
+field() { dpkg-deb -f "${deb[$1]}" "$2"; }
+has() { [[ ", $1," == *", $2"[\ ,]* ]]; }
+for package in "${packages[@]}"; do
+    [ "$(field "$package" Package)" = "$package" ] || fail "Package: $(field "$package" Package)"
+    [ "$(field "$package" Version)" = "$version" ] || fail "$package Version"
+    [ "$(field "$package" Architecture)" = "$arch" ] || fail "$package Architecture"
+    [ "$(field "$package" Section)" = database ] || fail "$package Section"
+    [[ "$(field "$package" Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] ||
+        fail "$package Maintainer: $(field "$package" Maintainer)"
+    (($(field "$package" Description | wc -l) >= 4)) || fail "$package has no long description"
+done
 # Loaded at run time, so named by hand; then some that dpkg-shlibdeps found in the programs.
-for package in libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core \
-    libc6 libstdc++6 libqt6core6 libqt6widgets6; do
-    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+depends=$(field kvarnel-diff Depends)
+for needed in libfbclient2 firebird3.0-server-core libc6 libstdc++6 libqt6core6; do
+    has "$depends" "$needed" || fail "kvarnel-diff's Depends lacks $needed: $depends"
+done
+# A machine that wants only the command line gets nothing of the window side.
+for unwanted in kvarnel libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
+    ! has "$depends" "$unwanted" || fail "kvarnel-diff depends on $unwanted: $depends"
+done
+depends=$(field kvarnel Depends)
+for needed in libfbclient2 firebird3.0-server-core qt6-qpa-plugins fonts-dejavu-core libc6 \
+    libstdc++6 libqt6core6 libqt6widgets6; do
+    has "$depends" "$needed" || fail "kvarnel's Depends lacks $needed: $depends"
 done
 
 step "lintian"
-if ! lintian --fail-on error --display-level ">=warning" "$deb" >"$work/lintian.txt" 2>&1; then
-    cat "$work/lintian.txt"
-    fail "lintian reports an error"
-fi
-grep '^[EW]: ' "$work/lintian.txt" || echo "lintian: no error, no warning"
+for package in "${packages[@]}"; do
+    if ! lintian --pedantic --display-info --fail-on error "${deb[$package]}" \
+        >"$work/lintian-$package.txt" 2>&1; then
+        cat "$work/lintian-$package.txt"
+        fail "lintian reports an error for $package"
+    fi
+    if grep -E ' hardening-no-' "$work/lintian-$package.txt"; then
+        fail "$package is built without a hardening flag"
+    fi
+    grep '^[EWIP]: ' "$work/lintian-$package.txt" || echo "lintian: no tag for $package"
+done
 
 step "dpkg -x"
+# kvarnel-diff alone, as a CI machine has it; both together, as a desktop has them.
+diff_root=$work/diff-root
+dpkg -x "${deb[kvarnel-diff]}" "$diff_root"
 root=$work/root
-dpkg -x "$deb" "$root"
+for package in "${packages[@]}"; do
+    dpkg -x "${deb[$package]}" "$root"
+done
+if readelf -d "$diff_root/usr/bin/kvarnel-diff" | grep -E 'NEEDED.*libQt6(Gui|Widgets)'; then
+    fail "kvarnel-diff links a Qt library of the window side"
+fi
 
 step "desktop entry and icons"
 desktop=$root/usr/share/applications/kvarnel.desktop
@@ -84,11 +118,11 @@ done
 
 step "kvarnel-diff --example, then kvarnel-diff on the pair"
 mkdir "$work/pair"
-(cd "$work" && "$root/usr/bin/kvarnel-diff" --example pair >"$work/example.out" 2>&1) ||
+(cd "$work" && "$diff_root/usr/bin/kvarnel-diff" --example pair >"$work/example.out" 2>&1) ||
     { cat "$work/example.out"; fail "kvarnel-diff --example"; }
 status=0
 (cd "$work/pair" && LANG=C.UTF-8 KVARNEL_PASSWORD=1234 \
-    "$root/usr/bin/kvarnel-diff" RAKTAR.GDB RAKTAR_UJ.GDB >"$work/report.txt" 2>"$work/report.err") ||
+    "$diff_root/usr/bin/kvarnel-diff" RAKTAR.GDB RAKTAR_UJ.GDB >"$work/report.txt" 2>"$work/report.err") ||
     status=$?
 [ "$status" -eq 1 ] || { cat "$work/report.err"; fail "kvarnel-diff answered $status, not 1"; }
 [ ! -s "$work/report.err" ] || { cat "$work/report.err"; fail "kvarnel-diff wrote to stderr"; }
