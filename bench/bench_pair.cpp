@@ -1,9 +1,12 @@
 // Makes a pair of database files for the comparison benchmark: bench_pair N DIRECTORY creates
 // DIRECTORY/BENCH_A.GDB and DIRECTORY/BENCH_B.GDB, each with about N tables of 20 columns of
 // mixed types, every third table with a primary key, every table granted SELECT to KORVENT
-// (the tables hold no rows). The two files differ by a fixed share: about 2% of the tables exist
-// on one side only, about 1% of the columns are missing on one side, and some columns differ in
-// type or in length. The same N always gives the same two files. It also writes
+// (the tables hold no rows). For every 10 tables there is also one procedure, one trigger, one
+// view, one extra index and one grant of EXECUTE on the procedure (SchemaObjects). The two files
+// differ by a fixed share: about 2% of the tables exist on one side only, about 1% of the columns
+// are missing on one side, and some columns differ in type or in length; of the other objects,
+// some procedures differ in their source, some triggers in their activity, some indexes in their
+// direction, and some views and grants exist on one side only. The same N always gives the same two files. It also writes
 // DIRECTORY/floor.sql, an isql script of the statements a comparison of the pair sends to the
 // engine (WriteConnectionPart). The files are left without forced writes, so a commit does not
 // wait for the disk; --forced-writes switches them on again, as CREATE DATABASE leaves a file.
@@ -29,7 +32,7 @@
 namespace {
 
 // Raised whenever the files this program makes change, so that cached pairs are made anew.
-constexpr const char* kVersion = "bench-pair-2";
+constexpr const char* kVersion = "bench-pair-3";
 
 constexpr int kColumns = 20;
 
@@ -148,6 +151,54 @@ std::vector<std::string> Statements(const std::vector<Table>& tables) {
     return statements;
 }
 
+// The objects besides tables, one of each kind for every 10 tables, on the group's first table
+// that both sides hold (a group with none gets none), referring only to its ID column, which no
+// side lacks or changes. Group g differs between the sides as follows: g % 7 == 3, the
+// procedure's source; g % 11 == 5, the trigger is inactive in B; g % 9 == 2, the index is
+// ascending in B (descending in A); g % 13 == 4, the view only in A; g % 8 == 1, the grant only
+// in A. Run after the tables' statements.
+std::vector<std::string> SchemaObjects(int tables, const std::vector<Table>& own,
+                                       const std::vector<Table>& other, Side side) {
+    std::vector<std::string> statements;
+    const auto holds = [](const std::vector<Table>& list, const std::string& name) {
+        for (const auto& table : list) {
+            if (table.name == name) return true;
+        }
+        return false;
+    };
+    for (int g = 0; g * 10 < tables; ++g) {
+        std::string table;
+        for (int t = g * 10; t < tables && t < g * 10 + 10 && table.empty(); ++t) {
+            if (holds(own, TableName(t)) && holds(other, TableName(t))) table = TableName(t);
+        }
+        if (table.empty()) continue;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%04d", g + 1);
+        const std::string procedure = std::string("BENCH_PROC_") + suffix;
+        const bool b = side == Side::B;
+        statements.push_back("CREATE PROCEDURE " + procedure +
+                             " (LOWEST INTEGER) RETURNS (ROWS_FOUND INTEGER) AS BEGIN "
+                             "SELECT COUNT(*) FROM " + table + " WHERE ID >= :LOWEST INTO "
+                             ":ROWS_FOUND; " + (b && g % 7 == 3 ? "ROWS_FOUND = ROWS_FOUND + 1; " : "") +
+                             "SUSPEND; END");
+        statements.push_back(std::string("CREATE TRIGGER BENCH_TRG_") + suffix + " FOR " + table +
+                             (b && g % 11 == 5 ? " INACTIVE" : " ACTIVE") +
+                             " BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.ID < 0) THEN NEW.ID = 0; "
+                             "END");
+        if (!(b && g % 13 == 4)) {
+            statements.push_back(std::string("CREATE VIEW BENCH_VIEW_") + suffix +
+                                 " (ID) AS SELECT ID FROM " + table + " WHERE ID > 0");
+        }
+        statements.push_back(std::string("CREATE ") +
+                             (b && g % 9 == 2 ? "ASCENDING" : "DESCENDING") +
+                             " INDEX BENCH_IDX_" + suffix + " ON " + table + " (ID)");
+        if (!(b && g % 8 == 1)) {
+            statements.push_back("GRANT EXECUTE ON PROCEDURE " + procedure + " TO KORVENT");
+        }
+    }
+    return statements;
+}
+
 std::string Literal(const std::string& name) { return "'" + name + "'"; }  // no quotes in names
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -255,7 +306,12 @@ int main(int argc, char** argv) {
         const std::string pathB = std::filesystem::absolute(directory / "BENCH_B.GDB").string();
         for (const auto& [path, side] : {std::pair{pathA, &a}, std::pair{pathB, &b}}) {
             std::filesystem::remove(path);
-            kvarnel::fixture::CreateDatabase(path, 3, Statements(*side));
+            std::vector<std::string> statements = Statements(*side);
+            for (auto& statement :
+                 SchemaObjects(tables, *side, side == &a ? b : a, side == &a ? Side::A : Side::B)) {
+                statements.push_back(std::move(statement));
+            }
+            kvarnel::fixture::CreateDatabase(path, 3, statements);
             if (forcedWrites) RestoreForcedWrites(path);
         }
         // Both passes: pass 1 connects A then B, pass 2 B then A; each connection's part in
