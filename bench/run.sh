@@ -9,8 +9,15 @@
 # version and N. The files have no forced writes, so the commits of (a) and (b) do not wait for
 # the disk: the times are the work done, not the disk's latency (see bench/README.md);
 # BENCH_FORCED_WRITES=1 measures files with forced writes on, as CREATE DATABASE makes them.
+# BENCH_SCHEMA=1 measures instead the whole-schema comparison, side by side:
+#   (d) kvarnel-diff --schema on the same pairs (tables, procedures, triggers, views, indexes,
+#       grants);
+#   (c) isql-fb -x extracting both files' metadata, as above;
+# and prints d/c and the peak resident memory of both.
 # Settings: BENCH_SIZES (default "50 500 2000"), BENCH_RUNS (default 5), KVARNEL_BUILD (default
-# build/). The tools come with scripts/setup.sh (hyperfine, time, isql-fb).
+# build/). The tools come with scripts/setup.sh (hyperfine, time, isql-fb). Every process that
+# runs the embedded engine gets a lock directory of its own (FIREBIRD_LOCK, under
+# build/bench-results/locks/).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVARNEL_BUILD:-$here/build}
@@ -32,6 +39,10 @@ results=$build/bench-results
 rm -rf "$results"
 mkdir -p "$results"
 started=$SECONDS
+locks=$results/locks
+# A fresh lock directory for one process: lock DIR-NAME prints its path.
+lock() { mkdir -p "$locks/$1" && echo "$locks/$1"; }
+schema=${BENCH_SCHEMA:-0}
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
@@ -50,17 +61,83 @@ if [ "${BENCH_FORCED_WRITES:-0}" = 1 ]; then
     mode=(--forced-writes) suffix=-forced-writes ready_mode=" forced-writes"
 fi
 
-rows=()
+# All the pairs first, then the measurements.
 for n in "${sizes[@]}"; do
     data=$build/bench-data/$version-$n$suffix
     if [ "$(cat "$data/READY" 2>/dev/null)" != "$version $n$ready_mode" ]; then
         echo "Making the pair for N = $n in $data" >&2
-        "$generator" "${mode[@]}" "$n" "$data"
+        FIREBIRD_LOCK=$(lock "make-$n") "$generator" "${mode[@]}" "$n" "$data"
     fi
+done
+
+# The whole-schema comparison (d) against isql-fb -x (c), in the same way as below.
+if [ "$schema" = 1 ]; then
+    rows=()
+    for n in "${sizes[@]}"; do
+        data=$build/bench-data/$version-$n$suffix
+        a=$data/BENCH_A.GDB
+        b=$data/BENCH_B.GDB
+        out=$results/$n
+        mkdir -p "$out"
+        lock_d=$(lock "$n-d") lock_c1=$(lock "$n-c1") lock_c2=$(lock "$n-c2")
+        for ((round = 1; round <= runs; round++)); do
+            hyperfine --runs 1 --ignore-failure --style none 2>"$out/hyperfine.err" \
+                --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
+                -n d "FIREBIRD_LOCK=$lock_d /usr/bin/time -f %M -a -o $out/rss-d $diff_program --schema $a $b >$out/d.out 2>$out/d.err" \
+                -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
+                { cat "$out/hyperfine.err" >&2; exit 1; }
+            awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
+                printf "N = %d, round %d of %d: d %.3f s, c %.3f s\n", n, r, runs, t[1], t[2] }' \
+                "$out/round-$round.csv" >&2
+        done
+
+        # (d) found differences (exit 1) of every kind the pairs differ in, and nothing else
+        # went wrong; (c) extracted both files.
+        if [ "$(exit_codes 1 "$out"/round-*.json | grep -c '^1$')" != "$runs" ]; then
+            echo "run.sh: kvarnel-diff --schema of N = $n did not exit with status 1 in every run ($out)" >&2
+            exit 1
+        fi
+        for kind in '^Tábla csak' '^Oszlop eltér' '^Index eltér' '^Eljárás eltér' '^Jogosultság csak'; do
+            if [ -s "$out/d.err" ] || ! grep -q "$kind" "$out/d.out"; then
+                echo "run.sh: kvarnel-diff --schema of N = $n lacks \"$kind\" or failed ($out/d.out, d.err)" >&2
+                exit 1
+            fi
+        done
+        if [ -s "$out/c.err" ] || [ "$(grep -c '^CREATE OR ALTER PROCEDURE' "$out/c.out")" = 0 ]; then
+            echo "run.sh: isql-fb -x failed for N = $n ($out/c.err)" >&2
+            exit 1
+        fi
+
+        medians=
+        for i in 2 3; do
+            medians+="$(for f in "$out"/round-*.csv; do sed -n "${i}p" "$f" | cut -d, -f2; done | median) "
+        done
+        rss_d=$(grep -E '^[0-9]+$' "$out/rss-d" | median)
+        rss_c=$(grep -E '^[0-9]+$' "$out/rss-c" | median)
+        rows+=("$(awk -v n="$n" -v m="$medians" -v rd="$rss_d" -v rc="$rss_c" -v f="$(wc -l <"$out/d.out")" 'BEGIN {
+            split(m, t, " ")
+            printf "| %d | %d | %.3f | %.3f | %.3f | %.1f | %.1f |", n, f, t[1], t[2],
+                t[1] / t[2], rd / 1024, rc / 1024 }')")
+    done
+    {
+        echo "| N | findings | (d) kvarnel-diff --schema s | (c) isql -x s | d/c | peak RSS (d) MiB | peak RSS (c) MiB |"
+        echo "|---:|---:|---:|---:|---:|---:|---:|"
+        printf '%s\n' "${rows[@]}"
+        echo
+        echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; $(nproc) cores;" \
+            "total run time $((SECONDS - started)) s."
+    } | tee "$results/table.md"
+    exit 0
+fi
+
+rows=()
+for n in "${sizes[@]}"; do
+    data=$build/bench-data/$version-$n$suffix
     a=$data/BENCH_A.GDB
     b=$data/BENCH_B.GDB
     out=$results/$n
     mkdir -p "$out"
+    lock_a=$(lock "$n-a") lock_b=$(lock "$n-b") lock_c1=$(lock "$n-c1") lock_c2=$(lock "$n-c2")
     # The three commands take turns, one run each per round, so that a change in the machine's
     # load meets all three alike. Each runs under GNU time, which appends the run's peak resident
     # set (KiB) to a file; the output of the last run is kept for the checks below.
@@ -68,9 +145,9 @@ for n in "${sizes[@]}"; do
         # Its warnings (the ignored exit status 1) go to a file, shown only when hyperfine fails.
         hyperfine --runs 1 --ignore-failure --style none 2>"$out/hyperfine.err" \
             --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
-            -n a "/usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
-            -n b "/usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
-            -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'isql-fb -x -user KORVENT $a; isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
+            -n a "FIREBIRD_LOCK=$lock_a /usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
+            -n b "FIREBIRD_LOCK=$lock_b /usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
+            -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
             { cat "$out/hyperfine.err" >&2; exit 1; }
         awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
             printf "N = %d, round %d of %d: a %.2f s, b %.2f s, c %.2f s\n", n, r, runs, t[1], t[2], t[3] }' \

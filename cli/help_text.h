@@ -15,6 +15,7 @@ inline constexpr const char* kDiffUsage =
 inline constexpr const char* kDiffUsageError =
     "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
     "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
+    "   vagy:  kvarnel-diff --schema [--format=text|json] BAL JOBB\n"
     "Részletek: kvarnel-diff --help\n";
 
 std::string DiffHelpText();

@@ -4,18 +4,29 @@
 #include "cli/example_pair.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/schema_command.h"
 #include "firebird/connection_factory.h"
 #include "process/client_start.h"
 #include "process/interrupt.h"
 #include "process/process_setup.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
-#include "cli/schema_command.h"
 
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// The usage error as one message, without its last line feed.
+std::string UsageMessage() {
+    std::string message = kvarnel::kDiffUsageError;
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    return message;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // Before anything opens a file: the engine must never be handed descriptor 0, 1 or 2.
@@ -28,7 +39,18 @@ int main(int argc, char* argv[]) {
         case Action::Help: std::cout << kvarnel::DiffHelpText(); return 0;
         case Action::Version: std::cout << "kvarnel-diff " KVARNEL_VERSION "\n"; return 0;
         case Action::Example: return kvarnel::RunExampleCommand(line.left, std::cout, std::cerr);
-        case Action::Usage: std::cerr << kvarnel::kDiffUsageError; return kvarnel::kTrouble;
+        case Action::Usage:
+            std::cerr << kvarnel::kDiffUsageError;
+            // Asked for JSON: a document of the refusal all the same.
+            if (line.options.format == kvarnel::DiffFormat::Json) {
+                std::cout << kvarnel::DiffJson({line.left,
+                                                line.right,
+                                                {},
+                                                {},
+                                                {{kvarnel::Side::Left, UsageMessage()}}})
+                          << std::flush;
+            }
+            return kvarnel::kTrouble;
         case Action::Compare: break;
     }
 
@@ -54,8 +76,8 @@ int main(int argc, char* argv[]) {
     // Refused before either file is attached, rather than after the first; what a name may
     // hold depends on the user's locale.
     kvarnel::TakeUserLocale();
-    for (const auto& [name, side] : {std::pair{left, kvarnel::Side::Left},
-                                     std::pair{right, kvarnel::Side::Right}}) {
+    for (const auto& [name, side] :
+         {std::pair{left, kvarnel::Side::Left}, std::pair{right, kvarnel::Side::Right}}) {
         try {
             kvarnel::CheckDatabasePath(name);
         } catch (const std::exception& failure) {
@@ -70,9 +92,8 @@ int main(int argc, char* argv[]) {
             {kvarnel::ClientLibraryLoadFailure(), kvarnel::ClientLibraryInstallHint()});
     }
     if (line.options.schema) {
-        return kvarnel::schema::RunSchemaCommand(left, right,
-                                                 line.options.format == kvarnel::DiffFormat::Json,
-                                                 std::cout, std::cerr);
+        return kvarnel::schema::RunSchemaCommand(
+            left, right, line.options.format == kvarnel::DiffFormat::Json, std::cout, std::cerr);
     }
     try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");

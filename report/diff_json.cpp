@@ -1,6 +1,7 @@
 #include "report/diff_json.h"
 
 #include "core/connection_string.h"
+#include "core/utf8.h"
 #include "report/report_lines.h"
 #include "report/text_escape.h"
 
@@ -40,8 +41,23 @@ QJsonObject FindingObject(const Finding& f) {
     return o;
 }
 
+// A path's bytes in hexadecimal, for a path that is not UTF-8: its "path" is then only a
+// readable form (each ill-formed byte U+FFFD), and these are the exact bytes.
+QString HexBytes(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    QString hex;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += QChar(kHex[b >> 4]);
+        hex += QChar(kHex[b & 0xF]);
+    }
+    return hex;
+}
+
 QJsonObject SideObject(const std::string& path) {
-    return {{"path", Text(path)}, {"fileName", Text(FileNameOf(path))}};
+    QJsonObject o{{"path", Text(path)}, {"fileName", Text(FileNameOf(path))}};
+    if (!DecodeUtf8(path).valid) o.insert("pathBytes", HexBytes(path));
+    return o;
 }
 
 QJsonObject MessageObject(const DiffRecord::Message& m) {

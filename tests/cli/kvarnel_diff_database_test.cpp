@@ -412,6 +412,18 @@ TEST_F(KvarnelDiffDatabases, MalformedNamesAreRefusedBeforeAnyAttach) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(lockDir));
+
+    // The JSON of the refusal keeps the path's exact bytes beside its readable form.
+    auto env = Environment();
+    env.insert("DIFF", KVARNEL_DIFF);
+    const DiffRun json = Diff(
+        {"-c", "\"$DIFF\" --format=json \"$PWD/$(printf '\\341rv\\355zt\\373r\\365.GDB')\" B.GDB"}, env,
+        {}, "/bin/sh");
+    EXPECT_EQ(json.status, 2);
+    const QJsonObject left =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["left"].toObject();
+    QByteArray bytes = QByteArray::fromStdString(dir.Path() + "/") + QByteArray(latin2.c_str());
+    EXPECT_EQ(left["pathBytes"].toString().toStdString(), bytes.toHex().toStdString()) << json.out;
 }
 
 // With a standard descriptor closed, the engine would be handed it for a lock or trace file and
@@ -581,6 +593,7 @@ TEST_F(KvarnelDiffDatabases, JsonOfAFailureBeforeTheComparison) {
          "A(z) \"h/70000:/x.fdb\" kapcsolati karakterláncban a port (70000)"},
         {"no client library", {"B.GDB", "B2.GDB"}, "libkvarnel-no-such-client.so.9", "left",
          "InterBase library gds32.dll not found in the path"},
+        {"one name only", {"B.GDB"}, nullptr, "left", "Használat: kvarnel-diff"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -594,7 +607,9 @@ TEST_F(KvarnelDiffDatabases, JsonOfAFailureBeforeTheComparison) {
         EXPECT_TRUE(json["passes"].isArray() && json["passes"].toArray().isEmpty()) << r.out;
         EXPECT_EQ(Str(json["failure"]["side"]), c.side);
         const std::string message = Str(json["failure"]["message"]);
-        EXPECT_EQ(r.err.substr(0, 9 + c.messageStart.size()), "Kvarnel: " + c.messageStart);
+        if (std::string(c.name) != "one name only") {
+            EXPECT_EQ(r.err.substr(0, 9 + c.messageStart.size()), "Kvarnel: " + c.messageStart);
+        }
         EXPECT_TRUE(message.starts_with(c.messageStart)) << message;
         if (c.library != nullptr) {
             EXPECT_NE(message.find(c.library), std::string::npos) << message;

@@ -62,10 +62,17 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
           QStringList{"--format=csv", "a.gdb", "b.gdb"}}) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_EQ(r.out, "");
+        // JSON asked for before the fault: a document of the refusal; otherwise nothing.
+        if (!args.isEmpty() && args.front() == "--format=json") {
+            EXPECT_TRUE(r.out.starts_with("{") && r.out.find("Használat") != std::string::npos)
+                << r.out;
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
         EXPECT_EQ(r.err,
                   "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
                   "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
+                  "   vagy:  kvarnel-diff --schema [--format=text|json] BAL JOBB\n"
                   "Részletek: kvarnel-diff --help\n")
             << args.join(' ').toStdString();
     }
