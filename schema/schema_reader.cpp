@@ -408,6 +408,11 @@ Model SchemaReader::Read() {
             model.views[v->second].columns.push_back(std::move(r.column));
         }
     }
+    // The staging rows are the largest thing read: let them go before the rest is read, and
+    // keep each table's and view's columns at the size they have.
+    std::vector<ColumnRow>().swap(columnRows);
+    for (auto& table : model.tables) table.columns.shrink_to_fit();
+    for (auto& view : model.views) view.columns.shrink_to_fit();
 
     // Indexes and their segments.
     std::map<std::string, std::vector<std::pair<long long, std::string>>> segments;
