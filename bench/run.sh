@@ -8,7 +8,8 @@
 # Prints a markdown table. Pairs are cached under build/bench-data/, keyed by the generator's
 # version and N. The files have no forced writes, so the commits of (a) and (b) do not wait for
 # the disk: the times are the work done, not the disk's latency (see bench/README.md);
-# BENCH_FORCED_WRITES=1 measures files with forced writes on, as CREATE DATABASE makes them.
+# BENCH_FORCED_WRITES=1 measures files with forced writes on, as CREATE DATABASE makes them;
+# BENCH_FORCED_WRITES=both prints the table with forced writes off, then with them on.
 # BENCH_SCHEMA=1 measures instead the whole-schema comparison, side by side:
 #   (d) kvarnel-diff --schema on the same pairs (tables, procedures, triggers, views, indexes,
 #       grants);
@@ -19,6 +20,14 @@
 # runs the embedded engine gets a lock directory of its own (FIREBIRD_LOCK, under
 # build/bench-results/locks/).
 set -euo pipefail
+if [ "${BENCH_FORCED_WRITES:-0}" = both ]; then
+    for forced in 0 1; do
+        echo "Forced writes $([ "$forced" = 1 ] && echo on || echo off):"
+        BENCH_FORCED_WRITES=$forced "$0" "$@"
+        echo
+    done
+    exit 0
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVARNEL_BUILD:-$here/build}
 read -r -a sizes <<<"${BENCH_SIZES:-50 500 2000}"
