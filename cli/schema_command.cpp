@@ -1,5 +1,7 @@
 #include "cli/schema_command.h"
 
+#include "cli/diff_command.h"
+
 #include "report/error_text.h"
 #include "firebird/ib_database.h"
 #include "schema/schema_reader.h"
@@ -135,21 +137,18 @@ std::string FindingsJson(const std::string& left, const std::string& right,
 }
 
 int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
-                     std::ostream& out, std::ostream& err, std::mutex* outputLock) {
-    std::unique_lock<std::mutex> writing;
+                     std::ostream& out, std::ostream& err) {
     std::vector<Finding> findings;
     try {
         const Model l = ReadSchema(left, "IBDatabase1");
         const Model r = ReadSchema(right, "IBDatabase2");
         findings = CompareModels(l, r);
     } catch (const std::exception& failure) {
-        const std::string message = StandardErrorText(FailureMessage(failure));
-        if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
+        const std::string message = FailureText(failure);
         err << kApplicationTitle << ": " << message << '\n';
         if (json) out << FindingsJson(left, right, {}, &message) << std::flush;
         return 2;
     }
-    if (outputLock != nullptr) writing = std::unique_lock(*outputLock);
     if (json) {
         out << FindingsJson(left, right, findings, nullptr);
     } else {

@@ -6,7 +6,6 @@
 #include "schema/schema_compare.h"
 
 #include <iosfwd>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,8 @@ namespace kvarnel::schema {
 // Reads LEFT, then RIGHT (each connected, read in one snapshot and disconnected before the
 // next), prints the findings on `out`, a failure on `err` as "Kvarnel: <message>". Returns 0
 // when there is no finding, 1 when there is one, 2 on a failure. Paths are used as given.
-// outputLock, when given, is held while the findings are written.
 int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
-                     std::ostream& out, std::ostream& err, std::mutex* outputLock = nullptr);
+                     std::ostream& out, std::ostream& err);
 
 // The report's line of one finding.
 std::string FindingLine(const Finding& finding);

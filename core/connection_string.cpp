@@ -11,33 +11,18 @@ std::string ConnectionString::FileName() const {
     return slash == std::string::npos ? database : database.substr(slash + 1);
 }
 
-ConnectionStringProblem ConnectionString::Problem() const {
-    if (!server) return ConnectionStringProblem::None;
-    if (bracketed) {
-        const auto close = text.find(']');
-        const auto colon = close == std::string::npos ? close : text.find(':', close);
-        if (close == std::string::npos || colon == std::string::npos) {
-            return ConnectionStringProblem::BadBrackets;
-        }
-        const std::string_view between = std::string_view(text).substr(close + 1, colon - close - 1);
-        if (!between.empty() && between.front() != '/') return ConnectionStringProblem::BadBrackets;
+namespace {
+
+bool ValidPort(const std::string& port) {
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
     }
-    if (!bracketed && !host.empty() && host.front() == '[') {
-        return ConnectionStringProblem::BadBrackets;
-    }
-    if (host.empty()) return ConnectionStringProblem::EmptyHost;
-    const bool portGiven = text.find('/') < text.find(':', bracketed ? text.find(']') : 0);
-    if (portGiven) {
-        if (port.empty() || port.size() > 5 ||
-            port.find_first_not_of("0123456789") != std::string::npos) {
-            return ConnectionStringProblem::BadPort;
-        }
-        const int number = std::stoi(port);
-        if (number < 1 || number > 65535) return ConnectionStringProblem::BadPort;
-    }
-    if (database.empty()) return ConnectionStringProblem::NoDatabase;
-    return ConnectionStringProblem::None;
+    const int number = std::stoi(port);
+    return number >= 1 && number <= 65535;
 }
+
+}  // namespace
 
 ConnectionString ParseConnectionString(std::string_view text) {
     ConnectionString result;
@@ -54,20 +39,40 @@ ConnectionString ParseConnectionString(std::string_view text) {
         // "[::1]" and nothing after the bracket: no database part of its own.
         result.host = std::string(text.substr(1, close - 1));
         result.bracketed = true;
+        result.problem = ConnectionStringProblem::BadBrackets;
         return result;
     }
     std::string_view hostPart = text.substr(0, colon);
     result.database = std::string(text.substr(colon + 1));
+    bool portGiven = false;
     if (close != std::string_view::npos) {
         result.bracketed = true;
         result.host = std::string(hostPart.substr(1, close - 1));
         hostPart.remove_prefix(close + 1);
-        if (!hostPart.empty() && hostPart.front() == '/') result.port = hostPart.substr(1);
-        return result;
+        if (!hostPart.empty() && hostPart.front() == '/') {
+            result.port = hostPart.substr(1);
+            portGiven = true;
+        } else if (!hostPart.empty()) {
+            result.problem = ConnectionStringProblem::BadBrackets;
+            return result;
+        }
+    } else {
+        const auto slash = hostPart.find('/');
+        result.host = std::string(hostPart.substr(0, slash));
+        if (slash != std::string_view::npos) {
+            result.port = std::string(hostPart.substr(slash + 1));
+            portGiven = true;
+        }
     }
-    const auto slash = hostPart.find('/');
-    result.host = std::string(hostPart.substr(0, slash));
-    if (slash != std::string_view::npos) result.port = std::string(hostPart.substr(slash + 1));
+    if (!result.bracketed && !result.host.empty() && result.host.front() == '[') {
+        result.problem = ConnectionStringProblem::BadBrackets;
+    } else if (result.host.empty()) {
+        result.problem = ConnectionStringProblem::EmptyHost;
+    } else if (portGiven && !ValidPort(result.port)) {
+        result.problem = ConnectionStringProblem::BadPort;
+    } else if (result.database.empty()) {
+        result.problem = ConnectionStringProblem::NoDatabase;
+    }
     return result;
 }
 
@@ -99,12 +104,12 @@ bool SameDatabase(std::string_view a, std::string_view b) {
     if (!ec) return same;
     // One of them cannot be looked at (missing, say): the attach will tell. Until then, the
     // same path written two ways is the same database.
-    std::error_code ecA, ecB;
-    const fs::path pa = fs::weakly_canonical(fs::absolute(x.database, ecA), ecA);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(y.database, ecB), ecB);
-    if (ecA || ecB)
-        return fs::path(x.database).lexically_normal() == fs::path(y.database).lexically_normal();
-    return pa == pb;
+    const auto resolved = [](const std::string& path) {
+        std::error_code failed;
+        const fs::path r = fs::weakly_canonical(fs::absolute(path, failed), failed);
+        return failed ? fs::path(path).lexically_normal() : r;
+    };
+    return resolved(x.database) == resolved(y.database);
 }
 
 bool IsServerDatabase(std::string_view name) { return ParseConnectionString(name).server; }

@@ -40,7 +40,8 @@ struct ConnectionString {
     // "SHOP.GDB" for /data/SHOP.GDB, "shop.fdb" for host:/srv/shop.fdb, "shop" for host:shop.
     std::string FileName() const;
     // None for a local file and for a well-formed server string.
-    ConnectionStringProblem Problem() const;
+    ConnectionStringProblem problem = ConnectionStringProblem::None;
+    ConnectionStringProblem Problem() const { return problem; }
 };
 
 ConnectionString ParseConnectionString(std::string_view text);

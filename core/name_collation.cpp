@@ -26,28 +26,12 @@ public:
     bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) const override {
         return Compare(a, b) == 0;
     }
-    std::u16string ToUpper(std::u16string_view text) const override {
-        std::u16string upper(text);
-        for (char16_t& c : upper) c = AsciiUpper(c);
-        return upper;
-    }
 };
 
-std::mutex& RulesMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<const NameCollation>& Rules() {
-    static std::shared_ptr<const NameCollation> rules = AsciiNameCollation();
-    return rules;
-}
-
-// The rules in force, read without a lock on every comparison; the shared owner keeps the
-// rules alive, and replaced rules are kept for the rest of the process, since a name list may
-// still be reading them.
+// The rules in force, read without a lock on every comparison. Rules once in force are kept for
+// the rest of the process, since a name list may still be reading them.
 std::atomic<const NameCollation*>& Current() {
-    static std::atomic<const NameCollation*> current{Rules().get()};
+    static std::atomic<const NameCollation*> current{AsciiNameCollation().get()};
     return current;
 }
 
@@ -62,18 +46,13 @@ const NameCollation& CurrentNameCollation() noexcept {
     return *Current().load(std::memory_order_acquire);
 }
 
-std::shared_ptr<const NameCollation> SharedNameCollation() {
-    const std::lock_guard lock(RulesMutex());
-    return Rules();
-}
-
 void UseNameCollation(std::shared_ptr<const NameCollation> collation) {
     if (!collation) return;
-    const std::lock_guard lock(RulesMutex());
-    static std::vector<std::shared_ptr<const NameCollation>> retired;
-    retired.push_back(Rules());
-    Rules() = std::move(collation);
-    Current().store(Rules().get(), std::memory_order_release);
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const NameCollation>> kept;
+    const std::lock_guard lock(mutex);
+    kept.push_back(std::move(collation));
+    Current().store(kept.back().get(), std::memory_order_release);
 }
 
 }  // namespace kvarnel

@@ -1,6 +1,6 @@
 #pragma once
 
-// The rules by which names are ordered, compared ignoring letter case and raised to upper case.
+// The rules by which names are ordered and compared ignoring letter case.
 // The rules of the user's locale need a collator and Unicode case tables, which standard C++
 // does not have: a program supplies them at start-up (process/locale_names.h), and everything
 // below it, the name lists and the client binding among them, asks for the rules in force.
@@ -17,14 +17,11 @@ public:
     virtual int Compare(std::u16string_view a, std::u16string_view b) const = 0;
     // Equal but for letter case (Unicode case folding).
     virtual bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) const = 0;
-    // Unicode upper case.
-    virtual std::u16string ToUpper(std::u16string_view text) const = 0;
 };
 
 // The rules in force: the ones last given to UseNameCollation, else ASCII rules (code-unit order
-// with ASCII letters' case ignored; only ASCII letters have an upper case).
+// with ASCII letters' case ignored).
 const NameCollation& CurrentNameCollation() noexcept;
-std::shared_ptr<const NameCollation> SharedNameCollation();
 // Puts these rules in force for the whole process. Meant for start-up, before names are read.
 void UseNameCollation(std::shared_ptr<const NameCollation> collation);
 

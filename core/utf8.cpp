@@ -18,50 +18,79 @@ void Append(std::u16string& text, char32_t cp) {
     }
 }
 
+// The length of the well-formed sequence at bytes[i] with its code point, or 0 and the number
+// of bytes an ill-formed one takes (at least 1).
+struct Sequence {
+    std::size_t length;  // 0: ill-formed
+    std::size_t taken;
+    char32_t cp;
+};
+
+Sequence SequenceAt(std::string_view bytes, std::size_t i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) return {1, 1, c};
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((c & 0xE0) == 0xC0) {
+        length = 2, cp = c & 0x1F, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        length = 3, cp = c & 0x0F, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        length = 4, cp = c & 0x07, least = 0x10000;
+    }
+    if (length == 0) return {0, 1, 0};
+    std::size_t taken = 1;
+    for (; taken < length; ++taken) {
+        if (i + taken >= bytes.size() ||
+            !IsContinuation(static_cast<unsigned char>(bytes[i + taken]))) {
+            return {0, taken, 0};
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + taken]) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, taken, 0};
+    return {length, length, cp};
+}
+
 }  // namespace
 
 DecodedName DecodeUtf8(std::string_view bytes) {
     DecodedName out;
     out.text.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out.text.push_back(c);
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, cp = c & 0x1F, least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, cp = c & 0x0F, least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, cp = c & 0x07, least = 0x10000;
-        }
-        int taken = 1;
-        bool ok = length > 0;
-        for (; ok && taken < length; ++taken) {
-            if (i + taken >= bytes.size() ||
-                !IsContinuation(static_cast<unsigned char>(bytes[i + taken]))) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + taken]) & 0x3F);
-        }
-        if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Sequence s = SequenceAt(bytes, i);
+        if (s.length == 0) {
             out.valid = false;
             out.text.push_back(kReplacement);
-            i += taken;
-            continue;
+        } else {
+            Append(out.text, s.cp);
         }
-        Append(out.text, cp);
-        i += length;
+        i += s.taken;
     }
     return out;
+}
+
+void AppendHexByte(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+std::string ShowIllFormedBytes(std::string_view bytes) {
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Sequence s = SequenceAt(bytes, i);
+        if (s.length != 0) {
+            shown.append(bytes.substr(i, s.length));
+            i += s.length;
+            continue;
+        }
+        // One byte at a time: what follows an ill-formed lead byte may start a sequence.
+        shown += "\\x";
+        AppendHexByte(shown, static_cast<unsigned char>(bytes[i++]));
+    }
+    return shown;
 }
 
 std::string EncodeUtf8(std::u16string_view text) {

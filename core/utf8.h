@@ -18,4 +18,10 @@ struct DecodedName {
 DecodedName DecodeUtf8(std::string_view bytes);
 std::string EncodeUtf8(std::u16string_view text);
 
+// Two lower-case hexadecimal digits of the byte, appended.
+void AppendHexByte(std::string& out, unsigned char byte);
+// The bytes with every well-formed UTF-8 sequence kept and every other byte written \xHH, so
+// the result is UTF-8 text that still tells the bytes.
+std::string ShowIllFormedBytes(std::string_view bytes);
+
 }  // namespace kvarnel

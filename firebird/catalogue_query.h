@@ -3,7 +3,6 @@
 // The two catalogue queries and the rules for the names that go in and come out of them. Pure
 // text work, no client library.
 
-#include <string>
 #include <string_view>
 
 namespace kvarnel {
@@ -15,7 +14,10 @@ inline constexpr std::string_view kTableNamesQuery =
     "RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME";
 
 // The columns of one table, leaving out a column whose field source has no row in RDB$FIELDS.
-// The table's name, as the catalogue holds it (CatalogueTableName), is the only parameter.
+// The table's name is the only parameter: exactly as the table list holds it, in every dialect.
+// The list holds the stored names themselves, and a name is not always upper case in dialect 1
+// (a quoted lower-case name stays when a database moves from dialect 3 to 1): raising it would
+// read its upper-case namesake in its place.
 inline constexpr std::string_view kFieldNamesQuery =
     "Select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R, RDB$FIELDS F where "
     "R.RDB$RELATION_NAME = ? and R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME ORDER BY "
@@ -27,14 +29,5 @@ inline constexpr std::string_view kFieldNameColumn = "RDB$FIELD_NAME";
 // The name without the blanks a catalogue column pads it with; nothing else changes: a tab, a
 // line feed or any other byte at the end belongs to the name.
 std::string_view TrimTrailing(std::string_view name) noexcept;
-// Upper case of the name decoded as UTF-8, by the name rules in force (core/name_collation.h),
-// encoded back to UTF-8.
-std::string UpperCase(std::string_view name);
-
-// The name under which the catalogue holds a table that a table list named tableName: exactly
-// that name, in every dialect. The table list holds the stored names themselves, and a name is
-// not always upper case in dialect 1 (a quoted lower-case name stays when a database moves from
-// dialect 3 to 1): raising it would read its upper-case namesake in its place.
-std::string CatalogueTableName(std::string_view tableName, int dialect);
 
 }  // namespace kvarnel

@@ -13,29 +13,6 @@ namespace kvarnel {
 
 namespace {
 
-// The path for a message: bytes that are not UTF-8 as \xHH, so the message itself stays text.
-std::string Shown(const std::string& path) {
-    std::string shown;
-    for (std::size_t i = 0; i < path.size();) {
-        std::size_t length = 1;
-        while (i + length <= path.size() && length <= 4 &&
-               !DecodeUtf8(std::string_view(path).substr(i, length)).valid) {
-            ++length;
-        }
-        if (i + length <= path.size() && length <= 4) {
-            shown.append(path, i, length);
-            i += length;
-            continue;
-        }
-        static constexpr char kHex[] = "0123456789abcdef";
-        const auto c = static_cast<unsigned char>(path[i++]);
-        shown += "\\x";
-        shown += kHex[c >> 4];
-        shown += kHex[c & 0xF];
-    }
-    return shown;
-}
-
 bool UserCharsetIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -47,12 +24,12 @@ void CheckDatabasePath(const std::string& path) {
     if (UserCharsetIsUtf8() && !DecodeUtf8(path).valid) {
         throw EIBClientError("Az adatbázis elérési útja nem érvényes UTF-8 szöveg, ezért az "
                              "adatbázismotor nem tudja megnyitni: \"" +
-                             Shown(path) +
+                             ShowIllFormedBytes(path) +
                              "\". Nevezze át a fájlt, vagy futtassa a Kvarnelt a fájlnév "
                              "karakterkészletének megfelelő nyelvi beállítással (LANG)");
     }
     const ConnectionString cs = ParseConnectionString(path);
-    const std::string quoted = "A(z) \"" + Shown(path) + "\" kapcsolati karakterlánc";
+    const std::string quoted = "A(z) \"" + ShowIllFormedBytes(path) + "\" kapcsolati karakterlánc";
     switch (cs.Problem()) {
         case ConnectionStringProblem::None: break;
         case ConnectionStringProblem::EmptyHost:
@@ -64,7 +41,7 @@ void CheckDatabasePath(const std::string& path) {
                                  "ban hibás a szögletes zárójeles IPv6-cím; helyesen: [::1]:/út "
                                  "vagy [::1]/3050:/út");
         case ConnectionStringProblem::BadPort:
-            throw EIBClientError(quoted + "ban a port (" + Shown(cs.port) +
+            throw EIBClientError(quoted + "ban a port (" + ShowIllFormedBytes(cs.port) +
                                  ") nem 1 és 65535 közötti szám");
         case ConnectionStringProblem::NoDatabase:
             throw EIBClientError(quoted + "ból hiányzik az adatbázis útja vagy álneve");

@@ -268,9 +268,8 @@ void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) 
     if (tableName.empty()) throw EIBClientError("No Table Name assigned");
     Connect();
     internal_.StartTransaction();
-    // The name goes as a parameter value, never into the statement's text.
-    const std::string catalogueName = CatalogueTableName(tableName, sqlDialect_);
-    ListNames(kFieldNamesQuery, kFieldNameColumn, &catalogueName, target);
+    // The name goes as a parameter value, never into the statement's text, exactly as given.
+    ListNames(kFieldNamesQuery, kFieldNameColumn, &tableName, target);
 }
 
 // From the statement's creation on, its close and drop and the commit run whatever happens; a

@@ -207,10 +207,6 @@ void IBTable::BeforeTransactionEnd() noexcept {
     ReleaseStatements();
 }
 
-std::string IBTable::CatalogueName() const {
-    return CatalogueTableName(tableName_, database_.SQLDialect());
-}
-
 std::string IBTable::StatementName(const std::string& name) const {
     if (database_.SQLDialect() == 1) {
         // Unquoted, the server reads only ASCII letters and digits, "_" and "$" as a name, and
@@ -232,7 +228,7 @@ std::string IBTable::StatementName(const std::string& name) const {
 }
 
 void IBTable::ReadColumns(std::vector<std::string>& names) {
-    ReadCatalogue(CatalogueRead::Columns, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::Columns, tableName_, [&](const SqlDescriptor& row) {
         std::string name(TrimTrailing(row.Text(0)));
         for (const auto& earlier : names) {
             if (NameList::SameIgnoringCase(earlier, name)) {
@@ -244,7 +240,7 @@ void IBTable::ReadColumns(std::vector<std::string>& names) {
 }
 
 void IBTable::ReadPrimaryKey() {
-    ReadCatalogue(CatalogueRead::IndexSegments, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::IndexSegments, tableName_, [&](const SqlDescriptor& row) {
         if (std::string(TrimTrailing(row.Text(0))).starts_with("RDB$PRIMARY")) {
             primaryKey_.emplace_back(TrimTrailing(row.Text(1)));
         }
@@ -267,7 +263,7 @@ void IBTable::PrepareSelect() {
 }
 
 void IBTable::ReadComputedColumns() {
-    const std::string key = CatalogueName();
+    const std::string& key = tableName_;
     if (computedColumns_.contains(key)) return;
     std::map<std::string, bool> computed;
     ReadCatalogue(CatalogueRead::ComputedColumns, key, [&](const SqlDescriptor& row) {
@@ -278,7 +274,7 @@ void IBTable::ReadComputedColumns() {
 
 void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
     ReadComputedColumns();
-    const auto& computed = computedColumns_[CatalogueName()];
+    const auto& computed = computedColumns_[tableName_];
     const SqlDescriptor& output = select_->Output();
     for (int i = 0; i < output.Count(); ++i) {
         const XSQLVAR& var = output.Var(i);
@@ -304,7 +300,7 @@ void IBTable::BuildFieldDefs(const std::vector<std::string>& catalogueNames) {
 
 bool IBTable::ReadUpdatable() {
     bool updatable = false;
-    ReadCatalogue(CatalogueRead::Relation, CatalogueName(), [&](const SqlDescriptor& row) {
+    ReadCatalogue(CatalogueRead::Relation, tableName_, [&](const SqlDescriptor& row) {
         updatable = !row.IsNull(0) && row.Integer(0) == 0 && row.Integer(1) == 8;
     });
     return updatable;

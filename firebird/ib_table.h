@@ -127,7 +127,6 @@ private:
     void ReleaseRowCache() noexcept;
     void CloseCursor() noexcept;
     void ReleaseStatements() noexcept;
-    std::string CatalogueName() const;
     std::string StatementName(const std::string& name) const;
 
     IBDatabase& database_;

@@ -26,11 +26,6 @@ public:
     bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) const override {
         return View(a).compare(View(b), Qt::CaseInsensitive) == 0;
     }
-    std::u16string ToUpper(std::u16string_view text) const override {
-        const QString upper = View(text).toString().toUpper();
-        return std::u16string(reinterpret_cast<const char16_t*>(upper.utf16()),
-                              static_cast<std::size_t>(upper.size()));
-    }
 
 private:
     QCollator collator_;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The name rules of a locale, by Qt's collator and Unicode case tables: what the programs put
+// The name rules of a locale, by Qt's collator and Unicode case folding: what the programs put
 // in force at start-up (core/name_collation.h).
 
 #include "core/name_collation.h"
@@ -11,7 +11,7 @@
 
 namespace kvarnel {
 
-// Orders by the locale's collation ignoring letter case; compares and raises case by Unicode.
+// Orders by the locale's collation ignoring letter case; compares ignoring case by Unicode.
 std::shared_ptr<const NameCollation> LocaleNameCollation(const QLocale& locale);
 
 // Puts the default locale's rules (QLocale()) in force for the process.

@@ -41,22 +41,15 @@ QJsonObject FindingObject(const Finding& f) {
     return o;
 }
 
-// A path's bytes in hexadecimal, for a path that is not UTF-8: its "path" is then only a
-// readable form (each ill-formed byte U+FFFD), and these are the exact bytes.
-QString HexBytes(const std::string& bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    QString hex;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        hex += QChar(kHex[b >> 4]);
-        hex += QChar(kHex[b & 0xF]);
-    }
-    return hex;
-}
-
 QJsonObject SideObject(const std::string& path) {
     QJsonObject o{{"path", Text(path)}, {"fileName", Text(FileNameOf(path))}};
-    if (!DecodeUtf8(path).valid) o.insert("pathBytes", HexBytes(path));
+    // A path that is not UTF-8 reads in "path" with each ill-formed byte as U+FFFD; its exact
+    // bytes go beside it in hexadecimal.
+    if (!DecodeUtf8(path).valid) {
+        std::string hex;
+        for (const char c : path) AppendHexByte(hex, static_cast<unsigned char>(c));
+        o.insert("pathBytes", Text(hex));
+    }
     return o;
 }
 

@@ -1,12 +1,8 @@
 #include "report/text_escape.h"
 
+#include "core/utf8.h"
+
 namespace kvarnel {
-
-namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-}  // namespace
 
 std::string EscapeControls(std::string_view text) {
     std::string out;
@@ -21,15 +17,13 @@ std::string EscapeControls(std::string_view text) {
             out += "\\r";
         } else if (c < 0x20 || c == 0x7F) {
             out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            AppendHexByte(out, c);
         } else if (c == 0xC2 && i + 1 < text.size() &&
                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
             const auto next = static_cast<unsigned char>(text[++i]);
             out += "\\u00";
-            out += kHex[next >> 4];
-            out += kHex[next & 0xF];
+            AppendHexByte(out, next);
         } else {
             out += static_cast<char>(c);
         }

@@ -50,42 +50,5 @@ TEST(CatalogueQueryTest, TrimsOnlyTrailingBlanks) {
     for (const auto& c : cases) EXPECT_EQ(std::string(TrimTrailing(c.input)), c.trailing) << c.name;
 }
 
-TEST(CatalogueQueryTest, UpperCaseIsUnicodeUpperCase) {
-    EXPECT_EQ(UpperCase("orders_1$"), "ORDERS_1$");
-    EXPECT_EQ(UpperCase("árvíztűrő tükörfúrógép"), "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP");
-    EXPECT_EQ(UpperCase("ÁRVÍZTŰRŐ"), "ÁRVÍZTŰRŐ");
-    EXPECT_EQ(UpperCase("o'brien \"x\""), "O'BRIEN \"X\"");
-    // Bytes that are not UTF-8 keep their value; their ASCII letters are raised.
-    EXPECT_EQ(UpperCase("\xE1ru"), "\xE1RU");
-}
-
-struct CatalogueNameCase {
-    const char* name;
-    int dialect;
-    std::string tableName;
-    std::string catalogueName;
-};
-
-TEST(CatalogueQueryTest, CatalogueNameByDialect) {
-    const std::vector<CatalogueNameCase> cases = {
-        {"upper case name", 3, "ORDERS", "ORDERS"},
-        {"lower case name stays", 3, "lower", "lower"},
-        {"mixed case stays", 3, "MiXed", "MiXed"},
-        {"accented stays", 3, "árvíztűrő", "árvíztűrő"},
-        {"leading blank stays", 3, " LEAD", " LEAD"},
-        {"quotes are part of the name", 3, "\"t\"", "\"t\""},
-        {"apostrophe stays single", 3, "O'BRIEN", "O'BRIEN"},
-        {"dialect 2 as dialect 3", 2, "lower", "lower"},
-        {"dialect 1 upper case", 1, "ORDERS", "ORDERS"},
-        {"dialect 1 lower case stays", 1, "orders", "orders"},
-        {"dialect 1 blanks stay", 1, "  o'brien \t", "  o'brien \t"},
-        {"dialect 1 accented stays", 1, "árvíztűrő", "árvíztűrő"},
-        {"dialect 1 keeps quotes", 1, "\"lower\"", "\"lower\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CatalogueTableName(c.tableName, c.dialect), c.catalogueName) << c.name;
-    }
-}
-
 }  // namespace
 }  // namespace kvarnel

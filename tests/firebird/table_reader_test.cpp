@@ -4,8 +4,8 @@
 
 #include "tests/firebird/db_test.h"
 
-#include "firebird/catalogue_query.h"
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +69,11 @@ struct TypeCase {
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
-std::string TypeTable(const TypeCase& c) { return "T_" + UpperCase(c.name); }
+std::string TypeTable(const TypeCase& c) {
+    std::string table = "T_" + std::string(c.name);
+    for (char& ch : table) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return table;
+}
 
 constexpr std::nullopt_t kNoField = std::nullopt;
 
