@@ -1,6 +1,7 @@
 #include "cli/diff_command.h"
 
 #include "cli/console_window.h"
+#include "core/errors.h"
 #include "compare/compare_structure.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
@@ -45,7 +46,13 @@ bool PrintJson(const ConsoleWindow& window, const std::string& leftPath,
 }  // namespace
 
 std::string FailureText(const std::exception& failure) {
-    return StandardErrorText(UnixLineEnds(FailureMessage(failure)));
+    std::string place;
+    if (const auto* own = dynamic_cast<const Exception*>(&failure);
+        own != nullptr && !own->PlaceDatabase().empty()) {
+        place = own->PlaceDatabase() + ": ";
+        if (!own->PlaceTable().empty()) place += own->PlaceTable() + ": ";
+    }
+    return place + StandardErrorText(UnixLineEnds(FailureMessage(failure)));
 }
 
 void PrintFailure(const std::exception& failure, std::ostream& err) {

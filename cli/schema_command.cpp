@@ -2,6 +2,9 @@
 
 #include "cli/diff_command.h"
 
+#include "core/connection_string.h"
+#include "core/errors.h"
+#include "report/report_lines.h"
 #include "report/error_text.h"
 #include "firebird/ib_database.h"
 #include "schema/schema_reader.h"
@@ -64,10 +67,18 @@ std::string Subject(const Finding& f) {
 Model ReadSchema(const std::string& path, const char* componentName) {
     ib::IBDatabase database(componentName);
     database.SetDatabaseName(path);
-    SchemaReader reader(database);
-    Model model = reader.Read();
-    database.Disconnect();
-    return model;
+    database.Connect();
+    // The engine's messages about the catalogue's reading name no database: the failure records
+    // which one it was.
+    try {
+        SchemaReader reader(database);
+        Model model = reader.Read();
+        database.Disconnect();
+        return model;
+    } catch (kvarnel::Exception& failure) {
+        failure.RecordPlace(path, {});
+        throw;
+    }
 }
 
 }  // namespace
@@ -138,6 +149,13 @@ std::string FindingsJson(const std::string& left, const std::string& right,
 
 int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
                      std::ostream& out, std::ostream& err) {
+    // One database on both sides compares as equal to itself: refused as the window refuses it.
+    if (SameDatabase(left, right)) {
+        const std::string message = report::kSameDatabase;
+        err << report::kWarningCaption << ": " << message << '\n';
+        if (json) out << FindingsJson(left, right, {}, &message) << std::flush;
+        return 2;
+    }
     std::vector<Finding> findings;
     try {
         const Model l = ReadSchema(left, "IBDatabase1");

@@ -18,9 +18,18 @@ public:
     // Roughly where the failure was raised: the code that constructed it.
     const void* Address() const noexcept { return address_; }
 
+    // The database and the table being read when the failure happened, for failures whose
+    // message cannot tell (the engine's messages about a listing or a read name neither). Empty
+    // when nobody recorded them; the first record stays.
+    const std::string& PlaceDatabase() const noexcept { return placeDatabase_; }
+    const std::string& PlaceTable() const noexcept { return placeTable_; }
+    void RecordPlace(const std::string& database, const std::string& table);
+
 private:
     std::string message_;
     const void* address_;
+    std::string placeDatabase_;
+    std::string placeTable_;
 };
 
 // Raised on purpose to leave an operation quietly: shown nowhere.

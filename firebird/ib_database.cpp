@@ -245,31 +245,47 @@ void IBDatabase::ReadDialect() {
     sqlDialect_ = std::min(kDefaultSQLDialect, dbSqlDialect_);
 }
 
+template <typename Work>
+void IBDatabase::AtPlace(const std::string& table, Work&& work) {
+    try {
+        work();
+    } catch (Exception& failure) {
+        failure.RecordPlace(databaseName_, table);
+        throw;
+    }
+}
+
 void IBDatabase::Disconnect() {
     if (!Connected()) return;
-    internal_.ForcedCommit();
-    default_.ForcedCommit();  // closes the table reader first
-    table_.BeforeTransactionEnd();
+    AtPlace({}, [&] {
+        internal_.ForcedCommit();
+        default_.ForcedCommit();  // closes the table reader first
+        table_.BeforeTransactionEnd();
 
-    StatusVector status;
-    Check(Client().isc_detach_database(status.get(), handle_.Address()), status);
-    handle_.Reset();
-    table_.ForgetCatalogueReads();
-    dbSqlDialect_ = 1;
+        StatusVector status;
+        Check(Client().isc_detach_database(status.get(), handle_.Address()), status);
+        handle_.Reset();
+        table_.ForgetCatalogueReads();
+        dbSqlDialect_ = 1;
+    });
 }
 
 void IBDatabase::ListTableNames(NameList& target) {
     Connect();
-    internal_.StartTransaction();
-    ListNames(kTableNamesQuery, {}, nullptr, target);
+    AtPlace({}, [&] {
+        internal_.StartTransaction();
+        ListNames(kTableNamesQuery, {}, nullptr, target);
+    });
 }
 
 void IBDatabase::ListFieldNames(const std::string& tableName, NameList& target) {
     if (tableName.empty()) throw EIBClientError("No Table Name assigned");
     Connect();
-    internal_.StartTransaction();
-    // The name goes as a parameter value, never into the statement's text, exactly as given.
-    ListNames(kFieldNamesQuery, kFieldNameColumn, &tableName, target);
+    AtPlace(tableName, [&] {
+        internal_.StartTransaction();
+        // The name goes as a parameter value, never into the statement's text, exactly as given.
+        ListNames(kFieldNamesQuery, kFieldNameColumn, &tableName, target);
+    });
 }
 
 // From the statement's creation on, its close and drop and the commit run whatever happens; a
@@ -311,11 +327,17 @@ void IBDatabase::ListNames(std::string_view query, std::string_view column,
     if (failure) std::rethrow_exception(failure);
 }
 
-void IBDatabase::CloseTable() { table_.Close(); }
+void IBDatabase::CloseTable() {
+    AtPlace(table_.TableName(), [&] { table_.Close(); });
+}
 
-void IBDatabase::SetTableName(const std::string& tableName) { table_.SetTableName(tableName); }
+void IBDatabase::SetTableName(const std::string& tableName) {
+    AtPlace(tableName, [&] { table_.SetTableName(tableName); });
+}
 
-void IBDatabase::OpenTable() { table_.Open(); }
+void IBDatabase::OpenTable() {
+    AtPlace(table_.TableName(), [&] { table_.Open(); });
+}
 
 const Field* IBDatabase::FindField(const std::string& fieldName) const {
     return table_.FindField(fieldName);

@@ -65,6 +65,9 @@ public:
     IBTable& Table() noexcept { return table_; }
 
 private:
+    // Runs WORK and records this database and TABLE in a failure that leaves it.
+    template <typename Work>
+    void AtPlace(const std::string& table, Work&& work);
     void BuildParameterBlock();
     void FitParameterBlockTo(const std::string& databaseName);
     void ReadDialect();

@@ -575,6 +575,46 @@ TEST_F(KvarnelDiffDatabases, JsonOfAFailureInTheFirstPass) {
     EXPECT_EQ(Str(json["left"]["fileName"]), "NOTES.GDB");
 }
 
+// A catalogue name whose bytes are no UTF-8 (as older engines let a client store) makes the
+// engine refuse the whole listing with a message that names nothing: the failure names the
+// database it came from, in the text, the JSON and the whole-schema comparison. The file is made
+// by writing one byte of a table's name over in every place the file holds it.
+TEST_F(KvarnelDiffDatabases, FailureOfTheCatalogueNamesTheDatabase) {
+    const std::vector<std::string> ddl = {"CREATE TABLE ZQXWVJ (ID INTEGER)",
+                                          "CREATE TABLE PLAIN (ID INTEGER)"};
+    fixture::CreateDatabase(Path("GOOD.GDB"), 3, ddl);
+    fixture::CreateDatabase(Path("BAD.GDB"), 3, ddl);
+    {
+        std::fstream file(Path("BAD.GDB"), std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), {});
+        int patched = 0;
+        for (auto at = bytes.find("ZQXWVJ"); at != std::string::npos;
+             at = bytes.find("ZQXWVJ", at + 1)) {
+            file.seekp(static_cast<std::streamoff>(at));
+            file.put('\xff');
+            ++patched;
+        }
+        ASSERT_GT(patched, 0);
+    }
+
+    const DiffRun text = Diff({"GOOD.GDB", "BAD.GDB"});
+    EXPECT_EQ(text.status, 2);
+    const std::string failure = Path("BAD.GDB") + ": Malformed string.";
+    EXPECT_EQ(text.err, "Kvarnel: " + failure + "\n");
+
+    const DiffRun json = Diff({"--format=json", "BAD.GDB", "GOOD.GDB"});
+    EXPECT_EQ(json.status, 2);
+    EXPECT_EQ(json.err, "Kvarnel: " + failure + "\n");
+    const QJsonObject document = Json(json);
+    EXPECT_EQ(Str(document["failure"]["message"]), failure);
+    EXPECT_EQ(Str(document["failure"]["side"]), "left");
+
+    const DiffRun schema = Diff({"--schema", "GOOD.GDB", "BAD.GDB"});
+    EXPECT_EQ(schema.status, 2);
+    EXPECT_EQ(schema.err, "Kvarnel: " + failure + "\n");
+    EXPECT_EQ(schema.out, "");
+}
+
 // Every run in JSON prints one document, also when the comparison never began: a refused path
 // on either side, a client library that cannot be loaded.
 TEST_F(KvarnelDiffDatabases, JsonOfAFailureBeforeTheComparison) {

@@ -564,7 +564,37 @@ TEST_F(KvarnelDiffSchema, AFileThatIsNoDatabaseFailsWithStatusTwo) {
             "\n",
         json.err);
     // The files are left as they were: GOOD.FDB still opens for the next run.
-    EXPECT_EQ(Schema("GOOD.FDB", "GOOD.FDB").status, 0);
+    fixture::CreateDatabase(Path("TWIN.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    EXPECT_EQ(Schema("GOOD.FDB", "TWIN.FDB").status, 0);
+}
+
+// One database named twice (the same name, another spelling of its path, a link to it) is
+// refused with the window's warning before either side is read; two files of one name in two
+// directories are compared.
+TEST_F(KvarnelDiffSchema, OneDatabaseOnBothSidesIsRefused) {
+    fixture::CreateDatabase(Path("ONE.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    std::filesystem::create_directory(Path("other"));
+    fixture::CreateDatabase(Path("other/ONE.FDB"), 3, {"CREATE TABLE T (A BIGINT)"});
+    std::filesystem::create_symlink(Path("ONE.FDB"), Path("LINK.FDB"));
+    for (const auto& [left, right] : std::vector<std::pair<std::string, std::string>>{
+             {"ONE.FDB", "ONE.FDB"}, {"ONE.FDB", "./ONE.FDB"}, {"LINK.FDB", "ONE.FDB"}}) {
+        const DiffRun r = Schema(left, right);
+        EXPECT_EQ(r.status, 2) << left << " " << right;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "FIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+    }
+    const DiffRun json = Diff({"--schema", "--format=json", "LINK.FDB", "ONE.FDB"});
+    EXPECT_EQ(json.status, 2);
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    EXPECT_EQ(document.object()["failure"].toObject()["message"].toString().toStdString(),
+              "A két GDB nem lehet ugyanaz!!!");
+    EXPECT_TRUE(document.object()["findings"].toArray().isEmpty());
+
+    const DiffRun apart = Schema("ONE.FDB", "other/ONE.FDB");
+    EXPECT_EQ(apart.status, 1) << apart.err;
+    EXPECT_NE(apart.out.find("T.A"), std::string::npos) << apart.out;
 }
 
 TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached) {
@@ -615,7 +645,9 @@ TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
                             {"KVARNEL_CALL_LOG", QString::fromStdString(log)}});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Kvarnel: Az adatbázis-kliens könyvtár nem tud blobot olvasni.\n");
+    // The failure names the database whose catalogue could not be read.
+    EXPECT_EQ(r.err,
+              "Kvarnel: " + Path("VIEW.FDB") + ": Az adatbázis-kliens könyvtár nem tud blobot olvasni.\n");
     std::ifstream in(log);
     int attached = 0, detached = 0;
     for (std::string line; std::getline(in, line);) {
