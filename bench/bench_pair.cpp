@@ -10,6 +10,8 @@
 // DIRECTORY/floor.sql, an isql script of the statements a comparison of the pair sends to the
 // engine (WriteConnectionPart). The files are left without forced writes, so a commit does not
 // wait for the disk; --forced-writes switches them on again, as CREATE DATABASE leaves a file.
+// --all-granted grants KORVENT every privilege on every table instead of SELECT: then the
+// reader's row statements are prepared and its select executed, and floor.sql does the same.
 // DIRECTORY/READY is written last, holding the generator's version, N and the write mode, so a
 // script can tell a finished pair from an interrupted one. bench_pair --version prints the
 // version alone.
@@ -134,8 +136,9 @@ std::vector<Table> Tables(int tables, Side side) {
     return out;
 }
 
-// The statements that make one side's tables, each granted to KORVENT.
-std::vector<std::string> Statements(const std::vector<Table>& tables) {
+// The statements that make one side's tables, each granted to KORVENT: SELECT only, or with
+// allGranted every privilege, so that the reader's row statements are prepared, not refused.
+std::vector<std::string> Statements(const std::vector<Table>& tables, bool allGranted) {
     std::vector<std::string> statements;
     for (const auto& table : tables) {
         std::string sql = "CREATE TABLE " + table.name + " (";
@@ -146,7 +149,8 @@ std::vector<std::string> Statements(const std::vector<Table>& tables) {
         }
         sql += ")";
         statements.push_back(std::move(sql));
-        statements.push_back("GRANT SELECT ON " + table.name + " TO KORVENT");
+        statements.push_back(std::string(allGranted ? "GRANT ALL ON " : "GRANT SELECT ON ") +
+                             table.name + " TO KORVENT");
     }
     return statements;
 }
@@ -208,7 +212,7 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 // (prepared only: planonly), then the field listing; a commit after every catalogue read and
 // listing, as the comparison commits its internal transaction after each.
 void WriteConnectionPart(std::ostream& out, const std::string& path, const std::vector<Table>& own,
-                         const std::vector<Table>& other) {
+                         const std::vector<Table>& other, bool allGranted) {
     out << "CONNECT " << Literal(path) << " USER 'KORVENT';\n";
     out << "Select RDB$RELATION_NAME from RDB$RELATIONS  where RDB$VIEW_BLR is NULL and "
            "RDB$SYSTEM_FLAG = 0 ORDER BY RDB$RELATION_NAME;\ncommit;\n";
@@ -227,9 +231,13 @@ void WriteConnectionPart(std::ostream& out, const std::string& path, const std::
                "RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME where "
                "I.RDB$RELATION_NAME = "
             << name << " order by I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION;\ncommit;\n";
-        out << "set planonly on;\nselect " << columnsAndKey;
+        // With every privilege the reader's select is executed and its first row fetched, in
+        // the transaction the pass holds: here executed (the tables have no rows) without a
+        // commit of its own. With SELECT only it is prepared, as before.
+        if (!allGranted) out << "set planonly on;\n";
+        out << "select " << columnsAndKey;
         if (table.primaryKey) out << " order by " << Quoted(table.columns[0].name);
-        out << ";\nset planonly off;\nset plan off;\n";
+        out << (allGranted ? ";\n" : ";\nset planonly off;\nset plan off;\n");
         out << "select R.RDB$FIELD_NAME from RDB$RELATION_FIELDS R join RDB$FIELDS F on "
                "R.RDB$FIELD_SOURCE = F.RDB$FIELD_NAME where R.RDB$RELATION_NAME = "
             << name << " and F.RDB$COMPUTED_BLR is not null;\ncommit;\n";
@@ -290,13 +298,25 @@ int main(int argc, char** argv) {
         std::cout << kVersion << "\n";
         return 0;
     }
-    const bool forcedWrites = argc == 4 && std::string(argv[1]) == "--forced-writes";
-    if (argc != 3 + forcedWrites || std::atoi(argv[1 + forcedWrites]) <= 0) {
-        std::cerr << "usage: bench_pair [--forced-writes] N DIRECTORY | bench_pair --version\n";
+    bool forcedWrites = false, allGranted = false;
+    int at = 1;
+    for (; at < argc && std::string(argv[at]).starts_with("--"); ++at) {
+        const std::string option = argv[at];
+        if (option == "--forced-writes") {
+            forcedWrites = true;
+        } else if (option == "--all-granted") {
+            allGranted = true;
+        } else {
+            at = argc;
+        }
+    }
+    if (argc - at != 2 || std::atoi(argv[at]) <= 0) {
+        std::cerr << "usage: bench_pair [--forced-writes] [--all-granted] N DIRECTORY | "
+                     "bench_pair --version\n";
         return 2;
     }
-    const int tables = std::atoi(argv[1 + forcedWrites]);
-    const std::filesystem::path directory = argv[2 + forcedWrites];
+    const int tables = std::atoi(argv[at]);
+    const std::filesystem::path directory = argv[at + 1];
     try {
         std::filesystem::create_directories(directory);
         std::filesystem::remove(directory / "READY");
@@ -306,7 +326,7 @@ int main(int argc, char** argv) {
         const std::string pathB = std::filesystem::absolute(directory / "BENCH_B.GDB").string();
         for (const auto& [path, side] : {std::pair{pathA, &a}, std::pair{pathB, &b}}) {
             std::filesystem::remove(path);
-            std::vector<std::string> statements = Statements(*side);
+            std::vector<std::string> statements = Statements(*side, allGranted);
             for (auto& statement :
                  SchemaObjects(tables, *side, side == &a ? b : a, side == &a ? Side::A : Side::B)) {
                 statements.push_back(std::move(statement));
@@ -317,14 +337,15 @@ int main(int argc, char** argv) {
         // Both passes: pass 1 connects A then B, pass 2 B then A; each connection's part in
         // that order, one attachment at a time.
         std::ofstream floor(directory / "floor.sql");
-        WriteConnectionPart(floor, pathA, a, b);
-        WriteConnectionPart(floor, pathB, b, a);
-        WriteConnectionPart(floor, pathB, b, a);
-        WriteConnectionPart(floor, pathA, a, b);
+        WriteConnectionPart(floor, pathA, a, b, allGranted);
+        WriteConnectionPart(floor, pathB, b, a, allGranted);
+        WriteConnectionPart(floor, pathB, b, a, allGranted);
+        WriteConnectionPart(floor, pathA, a, b, allGranted);
         floor.close();
         if (!floor) throw std::runtime_error("cannot write floor.sql");
         std::ofstream ready(directory / "READY");
-        ready << kVersion << " " << tables << (forcedWrites ? " forced-writes" : "") << "\n";
+        ready << kVersion << " " << tables << (forcedWrites ? " forced-writes" : "")
+              << (allGranted ? " all-granted" : "") << "\n";
         if (!ready) throw std::runtime_error("cannot write " + (directory / "READY").string());
     } catch (const std::exception& e) {
         std::cerr << "bench_pair: " << e.what() << "\n";

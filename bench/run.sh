@@ -10,6 +10,8 @@
 # the disk: the times are the work done, not the disk's latency (see bench/README.md);
 # BENCH_FORCED_WRITES=1 measures files with forced writes on, as CREATE DATABASE makes them;
 # BENCH_FORCED_WRITES=both prints the table with forced writes off, then with them on.
+# BENCH_ALL_GRANTED=1 measures pairs whose tables are granted ALL to KORVENT (not only SELECT):
+# the reader then prepares its row statements and executes its select, and so does the floor.
 # BENCH_SCHEMA=1 measures instead the whole-schema comparison, side by side:
 #   (d) kvarnel-diff --schema on the same pairs (tables, procedures, triggers, views, indexes,
 #       grants);
@@ -68,6 +70,11 @@ exit_codes() {
 mode=() suffix= ready_mode=
 if [ "${BENCH_FORCED_WRITES:-0}" = 1 ]; then
     mode=(--forced-writes) suffix=-forced-writes ready_mode=" forced-writes"
+fi
+# isql's floor exits 1 when KORVENT may not prepare the row statements, 0 when all is granted.
+floor_status=1
+if [ "${BENCH_ALL_GRANTED:-0}" = 1 ]; then
+    mode+=(--all-granted) suffix+=-all-granted ready_mode+=" all-granted" floor_status=0
 fi
 
 # All the pairs first, then the measurements.
@@ -166,8 +173,9 @@ for n in "${sizes[@]}"; do
     # The runs did the work they were meant to: kvarnel-diff found differences (exit 1) and
     # wrote both reports; isql refused only the row statements that KORVENT may not prepare.
     for i in 1 2; do
-        if [ "$(exit_codes "$i" "$out"/round-*.json | grep -c '^1$')" != "$runs" ]; then
-            echo "run.sh: command $i of N = $n did not exit with status 1 in every run ($out)" >&2
+        expected=$([ "$i" = 1 ] && echo 1 || echo "$floor_status")
+        if [ "$(exit_codes "$i" "$out"/round-*.json | grep -c "^$expected\$")" != "$runs" ]; then
+            echo "run.sh: command $i of N = $n did not exit with status $expected in every run ($out)" >&2
             exit 1
         fi
     done
@@ -203,6 +211,6 @@ done
     echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
     printf '%s\n' "${rows[@]}"
     echo
-    echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; $(nproc) cores;" \
+    echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; all granted ${BENCH_ALL_GRANTED:-0}; $(nproc) cores;" \
         "total run time $((SECONDS - started)) s."
 } | tee "$results/table.md"
