@@ -1,5 +1,6 @@
 #include "cli/console_window.h"
 
+#include "core/connection_string.h"
 #include "report/error_text.h"
 #include "report/report_lines.h"
 #include "report/text_escape.h"
@@ -33,6 +34,23 @@ void ConsoleWindow::ClearPane(Side pane) {
 
 void ConsoleWindow::AppendLine(Side pane, const std::string& text) {
     panes_[Index(pane)].push_back(text);
+    // Only the header counts: the ending lines of a pass that failed before it come first too.
+    if (onFirstLine_ && panes_[Index(pane)].size() == 1 &&
+        text == report::Header(FileNameOf(paths_[Index(pane)]),
+                               FileNameOf(paths_[Index(pane == Side::Left ? Side::Right
+                                                                          : Side::Left)]))) {
+        auto call = std::move(onFirstLine_);
+        onFirstLine_ = nullptr;
+        call();
+    }
+}
+
+void ConsoleWindow::AdoptPass(const ConsoleWindow& other, Side pass) {
+    passes_.push_back(pass);
+    panes_[Index(pass)] = other.panes_[Index(pass)];
+    findingsOf_[Index(pass)] = other.findingsOf_[Index(pass)];
+    for (const auto& box : other.boxes_) boxes_.push_back(box);
+    findings_ += other.findings_;
 }
 
 void ConsoleWindow::ReportFinding(Side pane, const Finding& finding) {

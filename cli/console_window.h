@@ -6,6 +6,7 @@
 
 #include "compare/window_services.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     void FocusLeftFileList() override {}
     int MessageBox(const std::string& text, const std::string& caption, unsigned) override;
 
+    // Called once, when a pass's pane gets its header as its first line, which a pass writes
+    // only after both databases listed their tables.
+    void OnFirstLine(std::function<void()> call) { onFirstLine_ = std::move(call); }
+    // Takes over the pass that `other` ran into its pane: the pane's lines and findings, its
+    // boxes, its count of findings; the pass counts as begun after those begun here.
+    void AdoptPass(const ConsoleWindow& other, Side pass);
+
 private:
     static int Index(Side s) { return s == Side::Left ? 0 : 1; }
 
@@ -53,6 +61,7 @@ private:
     bool verbose_;
     std::vector<Box> boxes_;
     int findings_ = 0;
+    std::function<void()> onFirstLine_;
 };
 
 }  // namespace kvarnel

@@ -9,8 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <thread>
 
 namespace kvarnel {
 
@@ -66,21 +69,74 @@ DiffStatus DiffExitStatus(bool failed, int boxesShown, int findings) {
 
 DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,
                           const std::string& leftPath, const std::string& rightPath,
-                          std::ostream& out, std::ostream& err, const DiffOptions& options) {
+                          std::ostream& out, std::ostream& err, const DiffOptions& options,
+                          SecondPassConnections* secondPass) {
     ConsoleWindow window(leftPath, rightPath, err, options.verbose);
     NameList ListBox1, ListBox2, ListBox3, ListBox4;
     ComparisonComponents c{window,   IBDatabase1, IBDatabase2, ListBox1,
                            ListBox2, ListBox3,    ListBox4};
+
+    // The right pass on connections of its own, begun once the left pass has listed both
+    // databases' tables (its header is written then) and run while the left pass walks them.
+    // Its lines for stderr wait until the left pass is over, so that they come in the order of
+    // the passes; when the left pass fails, the right pass's work is dropped unseen.
+    std::ostringstream secondErr;
+    ConsoleWindow secondWindow(leftPath, rightPath, secondErr, options.verbose);
+    NameList secondBox1, secondBox2, secondBox3, secondBox4;
+    std::optional<ComparisonComponents> second;
+    if (secondPass != nullptr && !options.sequential) {
+        second.emplace(ComparisonComponents{secondWindow, secondPass->IBDatabase1,
+                                            secondPass->IBDatabase2, secondBox1, secondBox2,
+                                            secondBox3, secondBox4});
+    }
+    std::thread secondThread;
+    std::exception_ptr secondFailure;
+    if (second) {
+        window.OnFirstLine([&] {
+            secondThread = std::thread([&] {
+                try {
+                    CompareStructure(*second, rightPath, leftPath, Side::Right);
+                } catch (...) {
+                    secondFailure = std::current_exception();
+                }
+            });
+        });
+    }
+
+    std::exception_ptr failure;
+    try {
+        CompareStructure(c, leftPath, rightPath, Side::Left);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const bool overlapped = secondThread.joinable();
+    if (overlapped) secondThread.join();
+    if (!failure) {
+        if (overlapped) {
+            window.AdoptPass(secondWindow, Side::Right);
+            err << secondErr.str() << std::flush;
+            failure = secondFailure;
+        } else {
+            try {
+                CompareStructure(c, rightPath, leftPath, Side::Right);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    }
+
     // What ended the command, if anything, with the pane of the pass it ended; its message as
     // the error box shows it, empty for a failure shown nowhere.
     std::optional<DiffRecord::Message> failed;
-    try {
-        CompareCommand(c);
-    } catch (const std::exception& failure) {
-        failed = DiffRecord::Message{window.CurrentPass(), {}};
-        if (!IsSilentFailure(failure)) {
-            failed->text = FailureText(failure);
-            PrintFailure(failure, err);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& ended) {
+            failed = DiffRecord::Message{window.CurrentPass(), {}};
+            if (!IsSilentFailure(ended)) {
+                failed->text = FailureText(ended);
+                PrintFailure(ended, err);
+            }
         }
     }
 

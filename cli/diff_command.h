@@ -27,16 +27,32 @@ struct DiffOptions {
     DiffFormat format = DiffFormat::Text;
     // The whole schema instead of the window's comparison (cli/schema_command.h).
     bool schema = false;
+    // The right pass after the left one on the same connections, even when a second pair of
+    // connections is at hand.
+    bool sequential = false;
+};
+
+// A second pair of connections, for the right pass to run beside the left one.
+struct SecondPassConnections {
+    DatabaseConnection& IBDatabase1;
+    DatabaseConnection& IBDatabase2;
 };
 
 // Runs both passes and prints the left pane, one empty line and the right pane (or, as JSON, the
 // findings the passes reported, each with its pane's line). Warnings and failures go to `err` in
-// either format. Paths are used
-// as given; the caller makes them absolute. When the report cannot be written whole, that is a
-// failure too: its message goes to `err`.
+// either format. Paths are used as given; the caller makes them absolute. When the report
+// cannot be written whole, that is a failure too: its message goes to `err`.
+//
+// Without secondPass (or with options.sequential) the right pass follows the left one on the same two connections, as the
+// window runs them. With it, the right pass runs on those connections in a thread of its own as
+// soon as the left pass has listed both databases' tables: each connection still makes exactly
+// the calls of its pass, in their order, and the report, stderr and the status are the same as
+// one after the other. Only when the left pass then fails did the right pass's calls happen
+// that would not have; its work is dropped.
 DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& IBDatabase2,
                           const std::string& leftPath, const std::string& rightPath,
-                          std::ostream& out, std::ostream& err, const DiffOptions& options = {});
+                          std::ostream& out, std::ostream& err, const DiffOptions& options = {},
+                          SecondPassConnections* secondPass = nullptr);
 
 // The exit status of a finished command: kTrouble after a failure or a warning, else whether
 // either report holds a finding.

@@ -98,8 +98,13 @@ int main(int argc, char* argv[]) {
     try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");
         auto IBDatabase2 = kvarnel::CreateDatabaseConnection("IBDatabase2");
+        // The right pass's own connections, under the same names, so that what they tell is
+        // told as the window's connections would tell it.
+        auto secondDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");
+        auto secondDatabase2 = kvarnel::CreateDatabaseConnection("IBDatabase2");
+        kvarnel::SecondPassConnections second{*secondDatabase1, *secondDatabase2};
         return kvarnel::RunDiffCommand(*IBDatabase1, *IBDatabase2, left, right, std::cout,
-                                       std::cerr, line.options);
+                                       std::cerr, line.options, &second);
     } catch (const std::exception& failure) {
         kvarnel::PrintFailure(failure, std::cerr);
         return kvarnel::kTrouble;

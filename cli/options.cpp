@@ -26,6 +26,8 @@ CommandLine ParseCommandLine(std::vector<std::string_view> args) {
     for (; !args.empty(); args.erase(args.begin())) {
         if (args[0] == "--schema") {
             line.options.schema = true;
+        } else if (args[0] == "--sequential") {
+            line.options.sequential = true;
         } else if (args[0] == "-v" || args[0] == "--verbose") {
             line.options.verbose = true;
         } else if (args[0] == "--format=text" || args[0] == "--format=json") {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <mutex>
+
 namespace kvarnel {
 
 namespace {
@@ -20,7 +22,9 @@ public:
         collator_.compare(QStringLiteral("a"), QStringLiteral("b"));
     }
 
+    // The collator is shared by every thread that orders names: one comparison at a time.
     int Compare(std::u16string_view a, std::u16string_view b) const override {
+        const std::lock_guard<std::mutex> hold(mutex_);
         return collator_.compare(View(a), View(b));
     }
     bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) const override {
@@ -29,6 +33,7 @@ public:
 
 private:
     QCollator collator_;
+    mutable std::mutex mutex_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <sstream>
 
 namespace kvarnel::testing {
@@ -204,6 +205,120 @@ TEST(DiffCommandJson, WarningsOfBothPassesAndNoFailure) {
     EXPECT_EQ(json["passes"].toArray().size(), 2);
     EXPECT_EQ(Str(json["right"]["fileName"]), "A.GDB");
 }
+
+// The right pass run beside the left one, on connections of its own, against the two passes one
+// after the other on one pair: the same report, stderr and status, in text and in JSON, and each
+// connection makes the calls of its pass in their order. Failures are armed on the connections
+// of one role (IBDatabase1 or IBDatabase2) in both pairs alike.
+struct OverlapCase {
+    const char* name;
+    MemoryFiles files;
+    std::string left, right;
+    std::function<void(MemoryConnection& IBDatabase1, MemoryConnection& IBDatabase2)> arm;
+    // The left pass fails after its header: the right pass's calls are then made and dropped.
+    bool rightPassDropped = false;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlappedPasses : public ::testing::TestWithParam<OverlapCase> {};
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST_P(OverlappedPasses, GiveWhatThePassesOneAfterTheOtherGive) {
+    const auto& tc = GetParam();
+    for (const DiffFormat format : {DiffFormat::Text, DiffFormat::Json}) {
+        DiffOptions options;
+        options.verbose = true;
+        options.format = format;
+
+        MemoryConnection db1("IBDatabase1", tc.files), db2("IBDatabase2", tc.files);
+        if (tc.arm) tc.arm(db1, db2);
+        std::ostringstream out, err;
+        const DiffStatus status =
+            RunDiffCommand(db1, db2, tc.left, tc.right, out, err, options);
+
+        MemoryConnection o1("IBDatabase1", tc.files), o2("IBDatabase2", tc.files);
+        MemoryConnection o3("IBDatabase1", tc.files), o4("IBDatabase2", tc.files);
+        if (tc.arm) {
+            tc.arm(o1, o2);
+            tc.arm(o3, o4);
+        }
+        SecondPassConnections second{o3, o4};
+        std::ostringstream overlappedOut, overlappedErr;
+        EXPECT_EQ(RunDiffCommand(o1, o2, tc.left, tc.right, overlappedOut, overlappedErr, options,
+                                 &second),
+                  status);
+        EXPECT_EQ(overlappedOut.str(), out.str());
+        EXPECT_EQ(overlappedErr.str(), err.str());
+        if (tc.rightPassDropped) {
+            EXPECT_EQ(o1.Calls(), db1.Calls());
+            EXPECT_EQ(o2.Calls(), db2.Calls());
+            EXPECT_FALSE(o3.Calls().empty());
+        } else {
+            EXPECT_EQ(Joined(o1.Calls(), o3.Calls()), db1.Calls());
+            EXPECT_EQ(Joined(o2.Calls(), o4.Calls()), db2.Calls());
+        }
+        // What stays attached after a failed detach stays so in both ways.
+        EXPECT_EQ(o1.Connected() || o3.Connected(), db1.Connected());
+        EXPECT_EQ(o2.Connected() || o4.Connected(), db2.Connected());
+    }
+}
+
+const std::vector<MemoryTable> kStore{
+    {"ITEMS", {{"ID", ftInteger}, {"NAME", ftString, 20}}},
+    {"LOCKED", {{"ID", ftInteger}}, false},
+    {"ORDERS", {{"ID", ftInteger}, {"NOTE", ftString, 10}, {"QTY", ftInteger}}},
+    {"ONLY_A", {{"ID", ftInteger}}}};
+const std::vector<MemoryTable> kStoreChanged{
+    {"ITEMS", {{"ID", ftInteger}, {"NAME", ftString, 40}}},
+    {"LOCKED", {{"ID", ftInteger}}, false},
+    {"ORDERS", {{"ID", ftString, 4}, {"NOTE", ftString, 10}, {"EXTRA", ftInteger}}},
+    {"ONLY_B", {{"ID", ftInteger}}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlappedPasses,
+    ::testing::Values(
+        OverlapCase{"EveryKindOfLine",
+                    {{"/d/A.GDB", kStore}, {"/d/B.GDB", kStoreChanged}},
+                    "/d/A.GDB",
+                    "/d/B.GDB",
+                    {}},
+        OverlapCase{"TableFailingInEachPassIsItsLine",
+                    {{"/d/A.GDB", kStore}, {"/d/B.GDB", kStoreChanged}},
+                    "/d/A.GDB",
+                    "/d/B.GDB",
+                    [](MemoryConnection&, MemoryConnection& IBDatabase2) {
+                        IBDatabase2.FailOn(Op::OpenTable, "no read", "ORDERS", 2);
+                    }},
+        // In the right pass IBDatabase1 holds the right file.
+        OverlapCase{"FailureInTheRightPass",
+                    {{"/d/A.GDB", kStore}, {"/d/B.GDB", kStoreChanged}},
+                    "/d/A.GDB",
+                    "/d/B.GDB",
+                    [](MemoryConnection& IBDatabase1, MemoryConnection&) {
+                        IBDatabase1.FailOn(Op::Disconnect, "detach refused", "/d/B.GDB");
+                    }},
+        OverlapCase{"FailureOfTheLeftPassAfterItsHeader",
+                    {{"/d/A.GDB", kStore}, {"/d/B.GDB", kStoreChanged}},
+                    "/d/A.GDB",
+                    "/d/B.GDB",
+                    [](MemoryConnection& IBDatabase1, MemoryConnection&) {
+                        IBDatabase1.FailOn(Op::SetTableName, "reader stuck", "ORDERS");
+                    },
+                    true},
+        OverlapCase{"FailureBeforeTheLeftHeader",
+                    {{"/d/A.GDB", kStore}, {"/d/B.GDB", kStoreChanged}},
+                    "/d/A.GDB",
+                    "/d/B.GDB",
+                    [](MemoryConnection&, MemoryConnection& IBDatabase2) {
+                        IBDatabase2.FailOn(Op::ListTableNames, "listing refused", "/d/B.GDB");
+                    }},
+        OverlapCase{"OneDatabaseTwiceWarnsInBothPasses", {}, "/x/A.GDB", "/x/A.GDB", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kvarnel::testing

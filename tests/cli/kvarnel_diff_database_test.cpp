@@ -152,6 +152,47 @@ TEST_F(KvarnelDiffDatabases, ReportsMissingTablesAndFieldsInBothPanes) {
                   kSep + "\n" + kFoot + "\n");
 }
 
+// The right pass beside the left one (the default) and after it (--sequential) on real files:
+// the same bytes on stdout and stderr and the same status, as text, as JSON and with -v, for a
+// pair with every kind of line and a table that KORVENT may not read; and both files are left
+// detached, so that the next run opens them at once.
+TEST_F(KvarnelDiffDatabases, BothPassesAtOnceReportExactlyAsOneAfterTheOther) {
+    std::vector<std::string> left = {"CREATE TABLE PAYROLL (ID INTEGER)"},
+                             right = {"CREATE TABLE PAYROLL (ID INTEGER)"};
+    for (int t = 0; t < 40; ++t) {
+        const std::string name = "T" + std::to_string(t);
+        left.push_back("CREATE TABLE " + name + " (ID INTEGER, NOTE VARCHAR(10), QTY INTEGER)");
+        right.push_back("CREATE TABLE " + name + " (ID INTEGER, NOTE VARCHAR(" +
+                        std::to_string(t % 3 == 0 ? 20 : 10) + "), " +
+                        (t % 5 == 0 ? "CODE CHAR(2)" : "QTY NUMERIC(9,2)") + ")");
+        left.push_back("GRANT SELECT ON " + name + " TO KORVENT");
+        right.push_back("GRANT SELECT ON " + name + " TO KORVENT");
+    }
+    left.push_back("CREATE TABLE ONLY_LEFT (A INTEGER)");
+    right.push_back("CREATE TABLE ONLY_RIGHT (A INTEGER)");
+    fixture::CreateDatabase(Path("P1.GDB"), 3, left);
+    fixture::CreateDatabase(Path("P2.GDB"), 3, right);
+    for (const QStringList& options : {QStringList{}, QStringList{"-v"},
+                                        QStringList{"--format=json", "-v"}}) {
+        const DiffRun beside = Diff(options + QStringList{"P1.GDB", "P2.GDB"});
+        const DiffRun after =
+            Diff(QStringList{"--sequential"} + options + QStringList{"P1.GDB", "P2.GDB"});
+        EXPECT_EQ(beside.status, 1) << beside.err;
+        EXPECT_EQ(beside.status, after.status);
+        EXPECT_EQ(beside.out, after.out);
+        EXPECT_EQ(beside.err, after.err);
+        EXPECT_NE(beside.out.find(report::TableUnreadable("PAYROLL")), std::string::npos);
+    }
+    // A file that cannot be opened ends the left pass before the right one begins, in both
+    // ways alike.
+    fixture::WriteNotADatabase(Path("NOTES.GDB"));
+    const DiffRun beside = Diff({"-v", "P1.GDB", "NOTES.GDB"});
+    const DiffRun after = Diff({"--sequential", "-v", "P1.GDB", "NOTES.GDB"});
+    EXPECT_EQ(beside.status, 2);
+    EXPECT_EQ(beside.out, after.out);
+    EXPECT_EQ(beside.err, after.err);
+}
+
 TEST_F(KvarnelDiffDatabases, TableWithoutReadRightGetsItsOwnLine) {
     const std::vector<std::string> ddl = {"CREATE TABLE PAYROLL (ID INTEGER)",
                                           "CREATE TABLE OPEN_ONE (ID INTEGER)",
