@@ -2,6 +2,7 @@
 # The comparison benchmark: for N = 50, 500 and 2000 tables, the median of 5 runs of wall time and
 # of peak resident memory (hyperfine and GNU time), side by side, of
 #   (a) kvarnel-diff on a pair of generated databases (build/bench/bench_pair);
+#   (s) kvarnel-diff --sequential, the right pass after the left one, as the window runs them;
 #   (b) isql-fb, connected as KORVENT, running the statements that comparison sends to the engine
 #       on both files for both passes (floor.sql, written by bench_pair): the engine-side floor;
 #   (c) isql-fb -x extracting both files' metadata.
@@ -154,8 +155,9 @@ for n in "${sizes[@]}"; do
     out=$results/$n
     mkdir -p "$out"
     lock_a=$(lock "$n-a") lock_b=$(lock "$n-b") lock_c1=$(lock "$n-c1") lock_c2=$(lock "$n-c2")
-    # The three commands take turns, one run each per round, so that a change in the machine's
-    # load meets all three alike. Each runs under GNU time, which appends the run's peak resident
+    lock_s=$(lock "$n-s")
+    # The four commands take turns, one run each per round, so that a change in the machine's
+    # load meets all four alike. Each runs under GNU time, which appends the run's peak resident
     # set (KiB) to a file; the output of the last run is kept for the checks below.
     for ((round = 1; round <= runs; round++)); do
         # Its warnings (the ignored exit status 1) go to a file, shown only when hyperfine fails.
@@ -163,12 +165,18 @@ for n in "${sizes[@]}"; do
             --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
             -n a "FIREBIRD_LOCK=$lock_a /usr/bin/time -f %M -a -o $out/rss-a $diff_program $a $b >$out/a.out 2>$out/a.err" \
             -n b "FIREBIRD_LOCK=$lock_b /usr/bin/time -f %M -a -o $out/rss-b isql-fb -q -i $data/floor.sql >$out/b.out 2>$out/b.err" \
-            -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
+            -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" \
+            -n s "FIREBIRD_LOCK=$lock_s /usr/bin/time -f %M -a -o $out/rss-s $diff_program --sequential $a $b >$out/s.out 2>$out/s.err" ||
             { cat "$out/hyperfine.err" >&2; exit 1; }
         awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
-            printf "N = %d, round %d of %d: a %.2f s, b %.2f s, c %.2f s\n", n, r, runs, t[1], t[2], t[3] }' \
+            printf "N = %d, round %d of %d: a %.2f s, b %.2f s, c %.2f s, s %.2f s\n", n, r, runs, t[1], t[2], t[3], t[4] }' \
             "$out/round-$round.csv" >&2
     done
+    if [ "$(exit_codes 4 "$out"/round-*.json | grep -c '^1$')" != "$runs" ] || ! cmp -s "$out/a.out" "$out/s.out" ||
+        ! cmp -s "$out/a.err" "$out/s.err"; then
+        echo "run.sh: kvarnel-diff --sequential of N = $n did not report as kvarnel-diff did ($out)" >&2
+        exit 1
+    fi
 
     # The runs did the work they were meant to: kvarnel-diff found differences (exit 1) and
     # wrote both reports; isql refused only the row statements that KORVENT may not prepare.
@@ -194,21 +202,25 @@ for n in "${sizes[@]}"; do
     fi
 
     medians=
-    for i in 2 3 4; do
+    for i in 2 3 4 5; do
         medians+="$(for f in "$out"/round-*.csv; do sed -n "${i}p" "$f" | cut -d, -f2; done | median) "
     done
+    # a/b of every round, lowest and highest: the target holds in every run, not only the median.
+    range=$(for f in "$out"/round-*.csv; do awk -F, 'NR == 2 { a = $2 } NR == 3 { print a / $2 }' "$f"; done |
+        sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f–%.2f", lo, hi }')
     # GNU time also writes "Command exited with non-zero status 1" to the file: numbers only.
     rss_a=$(grep -E '^[0-9]+$' "$out/rss-a" | median)
     rss_b=$(grep -E '^[0-9]+$' "$out/rss-b" | median)
-    rows+=("$(awk -v n="$n" -v m="$medians" -v ra="$rss_a" -v rb="$rss_b" 'BEGIN {
+    rss_s=$(grep -E '^[0-9]+$' "$out/rss-s" | median)
+    rows+=("$(awk -v n="$n" -v m="$medians" -v ra="$rss_a" -v rb="$rss_b" -v rs="$rss_s" -v range="$range" 'BEGIN {
         split(m, t, " ")
-        printf "| %d | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %.1f |", n, t[1], t[2], t[3],
-            t[1] / t[2], t[1] / t[3], ra / 1024, rb / 1024 }')")
+        printf "| %d | %.2f | %.2f | %.2f | %.2f | %.2f | %s | %.2f | %.1f | %.1f | %.1f | %.1f |", n, t[1], t[4], t[2], t[3],
+            t[1] / t[2], range, t[4] / t[2], t[1] / t[3], ra / 1024, rs / 1024, rb / 1024 }')")
 done
 
 {
-    echo "| N | (a) kvarnel-diff s | (b) isql floor s | (c) isql -x s | a/b | a/c | peak RSS (a) MiB | peak RSS (b) MiB |"
-    echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| N | (a) kvarnel-diff s | (s) --sequential s | (b) isql floor s | (c) isql -x s | a/b | a/b range | s/b | a/c | peak RSS (a) MiB | peak RSS (s) MiB | peak RSS (b) MiB |"
+    echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     printf '%s\n' "${rows[@]}"
     echo
     echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; all granted ${BENCH_ALL_GRANTED:-0}; $(nproc) cores;" \
