@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace kvarnel {
@@ -93,13 +94,18 @@ DiffStatus RunDiffCommand(DatabaseConnection& IBDatabase1, DatabaseConnection& I
     std::exception_ptr secondFailure;
     if (second) {
         window.OnFirstLine([&] {
-            secondThread = std::thread([&] {
-                try {
-                    CompareStructure(*second, rightPath, leftPath, Side::Right);
-                } catch (...) {
-                    secondFailure = std::current_exception();
-                }
-            });
+            try {
+                secondThread = std::thread([&] {
+                    try {
+                        CompareStructure(*second, rightPath, leftPath, Side::Right);
+                    } catch (...) {
+                        secondFailure = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the right pass follows the left one, as without a
+                // second pair.
+            }
         });
     }
 
