@@ -27,6 +27,11 @@ struct DiffOptions {
     DiffFormat format = DiffFormat::Text;
     // The whole schema instead of the window's comparison (cli/schema_command.h).
     bool schema = false;
+    // The script that makes LEFT's schema like RIGHT's (cli/script_command.h), with its
+    // statements that can lose data written out, and tried on a copy of LEFT first.
+    bool script = false;
+    bool allowDataLoss = false;
+    bool verify = false;
 };
 
 // Runs both passes and prints the left pane, one empty line and the right pane (or, as JSON, the

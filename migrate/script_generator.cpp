@@ -139,6 +139,12 @@ const T* Find(const std::map<std::string, const T*>& map, const std::string& nam
     return found == map.end() ? nullptr : found->second;
 }
 
+// Two types the same as DDL writes them: what the engine derives for a computed column may hold
+// more than DDL can say.
+bool SameType(const DataType& a, const DataType& b) {
+    return TypeDdl(a, 3) == TypeDdl(b, 3) && a.collation == b.collation;
+}
+
 bool IsString(const DataType& t) { return t.fieldType == 14 || t.fieldType == 37; }
 bool IsExact(const DataType& t) {
     return t.fieldType == 7 || t.fieldType == 8 || t.fieldType == 16;
@@ -151,7 +157,7 @@ int Bytes(const DataType& t) { return t.fieldType == 7 ? 2 : t.fieldType == 8 ? 
 
 // Whether a value of type `from` may not fit `to`.
 bool Narrows(const DataType& from, const DataType& to) {
-    if (from == to) return false;
+    if (SameType(from, to)) return false;
     if (IsString(from) && IsString(to)) {
         return to.charLength.value_or(to.length) < from.charLength.value_or(from.length) ||
                to.characterSet != from.characterSet;
@@ -729,7 +735,7 @@ void Generator::Basics() {
         }
         if (DomainText(d) == DomainText(*r)) continue;
         const std::string name = N(d.name);
-        if (d.type != r->type) {
+        if (!SameType(d.type, r->type)) {
             Touch(d.name);
             if (WidensInPlace(d.type, r->type)) {
                 Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
@@ -919,23 +925,38 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             continue;
         }
         const bool computed = c.computedSource.has_value();
+        if (n->identity && (!c.identity || c.identityStart != n->identityStart)) {
+            // The engine adds an identity column only to a table without rows, and never turns
+            // a column into one.
+            const auto rows = Rows(l.name);
+            if (!rows || *rows != 0) {
+                Refuse(ObjectKind::Column, label(c.name),
+                       "A(z) " + label(c.name) +
+                           " oszlop csak üres táblában lehet új IDENTITY oszlop (a táblának " +
+                           Count(rows) + " sora van).");
+                way[c.name] = Way::Keep;
+                continue;
+            }
+        }
         if (computed != n->computedSource.has_value() || c.identity != n->identity ||
             (c.identity && c.identityStart != n->identityStart) ||
             !c.type.dimensions.empty() || !n->type.dimensions.empty()) {
             way[c.name] = ColumnDefinition(c, c.name) == ColumnDefinition(*n, n->name) &&
-                                  c.type == n->type
+                                  SameType(c.type, n->type)
                               ? Way::Keep
                               : Way::Rebuild;
             continue;
         }
         if (computed) {
-            way[c.name] = Src(c.computedSource) == Src(n->computedSource) && c.type == n->type
+            way[c.name] = Src(c.computedSource) == Src(n->computedSource) && SameType(c.type, n->type)
                               ? Way::Keep
                               : Way::Rebuild;
             continue;
         }
-        const bool typeChanged = c.domain != n->domain || c.type != n->type ||
-                                 c.collation != n->collation;
+        // A column that keeps its domain changes with the domain, not by itself.
+        const bool typeChanged =
+            c.domain != n->domain || c.collation != n->collation ||
+            (c.domain.empty() && !SameType(c.type, n->type));
         if (!typeChanged) {
             way[c.name] = c.notNull != n->notNull || c.defaultSource != n->defaultSource
                               ? Way::Alter
@@ -960,7 +981,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         if (w == Way::Alter) {
             const Column& c = *Find(lc, name);
             const Column& n = *Find(rc, name);
-            if (c.type != n.type || c.domain != n.domain) TouchColumn(l.name, name);
+            if (!SameType(c.type, n.type) || c.domain != n.domain) TouchColumn(l.name, name);
         }
     }
     // Computed columns over a column that changes are made again after it.
@@ -1069,7 +1090,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         if (way[c.name] != Way::Alter) continue;
         const Column& n = *Find(rc, c.name);
         const std::string column = N(c.name);
-        if (c.domain != n.domain || c.type != n.type) {
+        if (c.domain != n.domain || !SameType(c.type, n.type)) {
             count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                       "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
                           (n.domain.empty() ? Type(n.type) : N(n.domain))));
@@ -1415,6 +1436,8 @@ void Generator::Code() {
         }
         if (r == nullptr || r->relation != t.relation || r->target != t.target ||
             (r->target == TriggerTarget::Table && r->phase != t.phase) ||
+            // The engine changes no database or DDL trigger's type in place.
+            (r->target != TriggerTarget::Table && (r->events != t.events || r->phase != t.phase)) ||
             r->engine != t.engine) {
             Add(kDropTriggers, ObjectKind::Trigger, t.name, Action::Drop,
                 "DROP TRIGGER " + N(t.name));

@@ -73,6 +73,9 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
                   "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
                   "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
                   "   vagy:  kvarnel-diff --schema [--format=text|json] BAL JOBB\n"
+                  "   vagy:  kvarnel-diff --script [--allow-data-loss] [--verify] "
+                  "[--format=text|json]\n"
+                  "                       BAL JOBB\n"
                   "Részletek: kvarnel-diff --help\n")
             << args.join(' ').toStdString();
     }
