@@ -9,7 +9,9 @@
 #include "schema/schema_reader.h"
 
 #include <exception>
+#include <memory>
 #include <ostream>
+#include <utility>
 
 namespace kvarnel::migrate {
 
@@ -26,7 +28,7 @@ schema::Model ReadSchema(const std::string& path, const char* componentName) {
 
 std::string StatementsJson(const std::string& left, const std::string& right,
                            const Script& script, bool allowDataLoss, const std::string* failure,
-                           const std::string* verification) {
+                           const std::pair<bool, std::string>* verification) {
     using schema::JsonString;
     std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
                        "},\n  \"right\": {\"path\": " + JsonString(right) +
@@ -54,7 +56,9 @@ std::string StatementsJson(const std::string& left, const std::string& right,
     }
     json += script.refusals.empty() ? "],\n" : "\n  ],\n";
     if (verification != nullptr) {
-        json += "  \"verification\": " + JsonString(*verification) + ",\n";
+        json += std::string("  \"verification\": {\"converged\": ") +
+                (verification->first ? "true" : "false") +
+                ", \"message\": " + JsonString(verification->second) + "},\n";
     }
     json += "  \"failure\": " +
             (failure != nullptr ? "{\"message\": " + JsonString(*failure) + "}" : "null") + "\n}\n";
@@ -68,6 +72,7 @@ int RunScriptCommand(const std::string& left, const std::string& right,
     const bool json = options.format == DiffFormat::Json;
     Script script;
     schema::Model l, r;
+    std::unique_ptr<DatabaseLeftData> data;
     const auto fail = [&](const std::string& message) {
         err << kApplicationTitle << ": " << message << '\n';
         if (json) out << StatementsJson(left, right, {}, options.allowDataLoss, &message, nullptr);
@@ -77,9 +82,10 @@ int RunScriptCommand(const std::string& left, const std::string& right,
     try {
         l = ReadSchema(left, "IBDatabase1");
         r = ReadSchema(right, "IBDatabase2");
-        DatabaseLeftData data(left, l.database.dialect);
-        script = GenerateScript(l, r, &data);
-        data.Close();
+        data = std::make_unique<DatabaseLeftData>(left, l.database.dialect);
+        script = GenerateScript(l, r, data.get());
+        // --verify asks again, of the same counts.
+        if (!options.verify) data->Close();
     } catch (const std::exception& failure) {
         return fail(FailureText(failure));
     }
@@ -89,21 +95,28 @@ int RunScriptCommand(const std::string& left, const std::string& right,
         err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
         trouble = true;
     }
+    int previousGroup = 0;
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
+        // A rebuild held back whole has one warning.
+        const bool same = s.group != 0 && s.group == previousGroup;
+        previousGroup = s.group;
+        if (same) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
             << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
         if (!options.allowDataLoss) trouble = true;
     }
 
     std::string verification;
+    bool converged = false;
     if (options.verify) {
         try {
-            const Verification v = VerifyScript(l, r, script, options.allowDataLoss);
-            if (!v.failure.empty() && v.copyDifferences.empty() && v.failedStatement.empty()) {
-                return fail(v.failure);
-            }
-            if (!v.copyDifferences.empty()) {
+            const Verification v = VerifyScript(l, r, options.allowDataLoss, data.get());
+            data->Close();
+            if (v.copyFailed) {
+                verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
+                               "\nAz utasítás: " + v.failedStatement;
+            } else if (!v.copyDifferences.empty()) {
                 verification = "A BAL oldal másolata nem egyezik a BAL oldallal, a szkript nem "
                                "próbálható ki rajta: " +
                                schema::FindingLine(v.copyDifferences.front());
@@ -115,9 +128,9 @@ int RunScriptCommand(const std::string& left, const std::string& right,
                                schema::FindingLine(v.remaining.front());
             }
             if (verification.empty()) {
-                err << "Kvarnel: Ellenőrzés: a szkript a BAL oldal másolatán a JOBB oldallal "
-                       "egyező sémát adott.\n";
-                verification = "converged";
+                verification = "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
+                converged = true;
+                err << "Kvarnel: Ellenőrzés: " << verification << '\n';
             } else {
                 err << "Kvarnel: Ellenőrzés: " << verification << '\n';
                 trouble = true;
@@ -127,9 +140,10 @@ int RunScriptCommand(const std::string& left, const std::string& right,
         }
     }
 
+    const std::pair<bool, std::string> verified{converged, verification};
     if (json) {
         out << StatementsJson(left, right, script, options.allowDataLoss, nullptr,
-                              options.verify ? &verification : nullptr);
+                              options.verify ? &verified : nullptr);
     } else {
         out << ScriptText(script, {left, right, options.allowDataLoss});
     }

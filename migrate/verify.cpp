@@ -2,8 +2,6 @@
 
 #include "firebird/create_database.h"
 #include "firebird/ib_database.h"
-#include "firebird/ib_statement.h"
-#include "firebird/ib_transaction.h"
 #include "schema/schema_reader.h"
 
 #include <cstdlib>
@@ -44,40 +42,33 @@ bool IsLinger(const Statement& s) {
     return s.kind == schema::ObjectKind::Database && s.text.find("LINGER") != std::string::npos;
 }
 
-// Each statement in a transaction of its own; the first the engine refuses ends the run, its
-// text in failedStatement.
-void Run(ib::IBDatabase& database, const std::vector<const Statement*>& statements,
+// The statements run on the copy as SYSDBA, as the script is meant to be run; the first the
+// engine refuses ends the run, its text in failedStatement.
+bool Run(const std::string& path, int dialect, const std::vector<const Statement*>& statements,
          Verification& result) {
-    for (const Statement* s : statements) {
-        ib::IBTransaction transaction(database.Handle());
-        transaction.StartTransaction();
-        ib::IBStatement statement(database.Handle(), transaction, database.SQLDialect());
-        try {
-            statement.Prepare(s->text);
-            statement.ReadStatementType();
-            statement.Execute();
-            statement.Close();
-            statement.Drop();
-            transaction.Commit();
-        } catch (const std::exception& failure) {
-            statement.Drop();
-            transaction.ForcedCommit();
-            result.failedStatement = s->text;
-            result.failure = failure.what();
-            return;
-        }
-    }
+    std::vector<std::string> texts;
+    for (const Statement* s : statements) texts.push_back(s->text);
+    std::string failure;
+    const int refused = RunStatementsAs(path, "SYSDBA", dialect, texts, failure);
+    if (refused < 0) return true;
+    result.failedStatement = texts[static_cast<std::size_t>(refused)];
+    result.failure = failure;
+    return false;
 }
 
-schema::Model Read(ib::IBDatabase& database) {
+schema::Model Read(const std::string& path) {
+    ib::IBDatabase database("IBDatabase1");
+    database.SetDatabaseName(path);
     schema::SchemaReader reader(database);
-    return reader.Read();
+    schema::Model model = reader.Read();
+    database.Disconnect();
+    return model;
 }
 
 }  // namespace
 
 Verification VerifyScript(const schema::Model& left, const schema::Model& right,
-                          const Script& script, bool allowDataLoss) {
+                          bool allowDataLoss, LeftData* data) {
     Verification result;
     schema::Model target = left;
     target.database.linger = 0;
@@ -89,41 +80,28 @@ Verification VerifyScript(const schema::Model& left, const schema::Model& right,
 
     PrivateDirectory directory;
     const std::string path = directory.Path() + "/copy.fdb";
-    CreateDatabaseFile(path, "KORVENT", left.database.dialect, {});
-    ib::IBDatabase database("IBDatabase1");
-    database.SetDatabaseName(path);
-    try {
-        database.Connect();
-        const Script build = GenerateScript(empty, target);
-        std::vector<const Statement*> statements;
-        for (const auto& s : build.statements) {
-            if (!IsLinger(s)) statements.push_back(&s);
-        }
-        Run(database, statements, result);
-        if (!result.failure.empty()) {
-            database.Disconnect();
-            return result;
-        }
-        result.copyDifferences = schema::CompareModels(Read(database), target);
-        if (!result.copyDifferences.empty()) {
-            database.Disconnect();
-            return result;
-        }
-        statements.clear();
-        for (const auto& s : script.statements) {
-            if (IsLinger(s) || (!allowDataLoss && s.loss != Loss::None)) continue;
-            statements.push_back(&s);
-        }
-        Run(database, statements, result);
-        if (result.failure.empty()) result.remaining = schema::CompareModels(Read(database), goal);
-        database.Disconnect();
-    } catch (...) {
-        try {
-            database.Disconnect();
-        } catch (...) {
-        }
-        throw;
+    const int dialect = left.database.dialect;
+    CreateDatabaseFile(path, "SYSDBA", dialect, {});
+    const Script build = GenerateScript(empty, target);
+    std::vector<const Statement*> statements;
+    for (const auto& s : build.statements) {
+        if (!IsLinger(s)) statements.push_back(&s);
     }
+    if (!Run(path, dialect, statements, result)) {
+        result.copyFailed = true;
+        return result;
+    }
+    const schema::Model copy = Read(path);
+    result.copyDifferences = schema::CompareModels(copy, target);
+    if (!result.copyDifferences.empty()) return result;
+    const Script script = GenerateScript(copy, goal, data);
+    statements.clear();
+    for (const auto& s : script.statements) {
+        if (IsLinger(s) || (!allowDataLoss && s.loss != Loss::None)) continue;
+        statements.push_back(&s);
+    }
+    if (!Run(path, dialect, statements, result)) return result;
+    result.remaining = schema::CompareModels(Read(path), goal);
     return result;
 }
 

@@ -20,15 +20,20 @@ struct Verification {
     std::vector<schema::Finding> copyDifferences;
     // After the script: what still differs from RIGHT (empty when it converged).
     std::vector<schema::Finding> remaining;
-    // The statement the engine refused, with its message; empty when none was refused.
+    // The statement the engine refused, with its message; empty when none was refused. When
+    // copyFailed, it was one that makes the copy.
+    bool copyFailed = false;
     std::string failedStatement;
     std::string failure;
 };
 
-// Runs `script` (its statements with a loss only when allowDataLoss) on a copy of left and
-// compares the copy with right. A linger setting is left out on the copy (the engine would hold
-// the file open after the detach). Throws only when the temporary directory cannot be made.
+// Makes the copy, then runs on it, as SYSDBA, the script from the copy's own schema to right
+// (the same statements as from left, but for the names the engine gave its own objects on the
+// copy; those with a loss only when allowDataLoss, judged by left's rows in `data`), and
+// compares the copy with right. A linger setting is left out on the copy (the
+// engine would hold the file open after the detach). Throws when the temporary directory or the
+// copy cannot be made or read.
 Verification VerifyScript(const schema::Model& left, const schema::Model& right,
-                          const Script& script, bool allowDataLoss);
+                          bool allowDataLoss, LeftData* data);
 
 }  // namespace kvarnel::migrate

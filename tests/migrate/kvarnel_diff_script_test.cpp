@@ -16,10 +16,12 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -338,6 +340,183 @@ TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find(";\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("-- BAL (ezt módosítja): " + Path("A.FDB")), std::string::npos) << r.out;
+}
+
+
+// LEFT holds rows that RIGHT's schema would lose: NULLs under a column made NOT NULL, values
+// repeated under a new unique key, a column and a table that go, a string column made shorter.
+class LossPair : public KvarnelDiffScript {
+protected:
+    void SetUp() override {
+        const std::vector<std::string> common = {
+            "CREATE TABLE OLD_LOG (ID INTEGER)",
+            "INSERT INTO OLD_LOG VALUES (1)",
+            "INSERT INTO OLD_LOG VALUES (2)",
+            "INSERT INTO OLD_LOG VALUES (3)",
+        };
+        std::vector<std::string> left = {
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), B INTEGER, "
+            "C VARCHAR(20), D VARCHAR(30))",
+            "INSERT INTO T VALUES (1, 'x', 10, 'c1', 'rövid')",
+            "INSERT INTO T VALUES (2, NULL, 10, 'c2', 'rövid')",
+            "INSERT INTO T VALUES (3, NULL, 20, NULL, 'rövid')",
+            "INSERT INTO T VALUES (4, 'y', 20, 'c4', 'rövid')",
+            "INSERT INTO T VALUES (5, 'z', 30, 'c5', NULL)",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON OLD_LOG TO KORVENT",
+        };
+        left.insert(left.begin(), common.begin(), common.end());
+        fixture::CreateDatabase(Path("LOSS_L.FDB"), 3, left);
+        fixture::CreateDatabase(
+            Path("LOSS_R.FDB"), 3,
+            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10) NOT NULL, "
+             "B INTEGER UNIQUE, D VARCHAR(8))",
+             "GRANT SELECT ON T TO KORVENT"});
+    }
+};
+
+TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
+    const ProgramRun r = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err;
+    // One line for each, the rebuild of T.D once.
+    EXPECT_EQ(r.err,
+              "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
+              "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie. "
+              "(visszatartva)\n"
+              "FIGYELEM: dropped-column: A(z) T.C oszlop eldobásával 4 nem NULL értéke elvész (5 "
+              "sorból). (visszatartva)\n"
+              "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
+              "sorból). (visszatartva)\n"
+              "FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 sora elvész. "
+              "(visszatartva)\n"
+              "FIGYELEM: unique-over-duplicates: A(z) T (B) egyedi kulcsa alatt 4 sor értéke "
+              "ismétlődik. (visszatartva)\n");
+    // Each held back statement stands commented out under its warning.
+    EXPECT_NE(r.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 sora "
+                         "elvész.\n-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n"
+                         "-- DROP TABLE \"OLD_LOG\";\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("\nDROP TABLE"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nALTER TABLE \"T\" DROP \"C\";"), std::string::npos) << r.out;
+
+    // Run as printed, nothing of LEFT's is lost.
+    const std::string work = Path("LOSS_WORK.FDB");
+    std::filesystem::copy_file(Path("LOSS_L.FDB"), work);
+    const std::string before = Rows(work, "SELECT ID, A, B, C, D FROM T ORDER BY ID") +
+                               Rows(work, "SELECT COUNT(*) FROM OLD_LOG");
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
+    EXPECT_EQ(Rows(work, "SELECT ID, A, B, C, D FROM T ORDER BY ID") +
+                  Rows(work, "SELECT COUNT(*) FROM OLD_LOG"),
+              before);
+    // What is still to do is the same held back statements.
+    const ProgramRun again = Script(work, Path("LOSS_R.FDB"), {});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, r.err);
+
+    // With the flag they are written out, under the same warnings.
+    const ProgramRun allowed = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
+    EXPECT_EQ(allowed.status, 1) << allowed.err;
+    EXPECT_NE(allowed.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 "
+                               "sora elvész.\nDROP TABLE \"OLD_LOG\";\n"),
+              std::string::npos)
+        << allowed.out;
+    EXPECT_EQ(allowed.out.find("visszatartva"), std::string::npos);
+}
+
+TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
+    const ProgramRun r = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"), {"--format=json"});
+    EXPECT_EQ(r.status, 2);
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    const QJsonObject root = document.object();
+    EXPECT_EQ(root["left"].toObject()["path"].toString().toStdString(), Path("LOSS_L.FDB"));
+    EXPECT_TRUE(root["failure"].isNull());
+    const QJsonArray statements = root["statements"].toArray();
+    ASSERT_FALSE(statements.isEmpty());
+    std::vector<std::string> codes, texts;
+    for (const auto& value : statements) {
+        const QJsonObject s = value.toObject();
+        EXPECT_TRUE(s.contains("object") && s.contains("kind") && s.contains("action") &&
+                    s.contains("code") && s.contains("text"));
+        codes.push_back(s["code"].isNull() ? "null" : s["code"].toString().toStdString());
+        texts.push_back(s["text"].toString().toStdString());
+        EXPECT_EQ(s["heldBack"].toBool(), !s["code"].isNull());
+    }
+    const auto at = [&](const std::string& text) {
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        EXPECT_NE(found, texts.end()) << text;
+        return found - texts.begin();
+    };
+    const auto dropTable = at("DROP TABLE \"OLD_LOG\"");
+    EXPECT_EQ(codes[dropTable], "dropped-table");
+    EXPECT_EQ(statements[dropTable].toObject()["kind"].toString(), "table");
+    EXPECT_EQ(statements[dropTable].toObject()["action"].toString(), "drop");
+    const auto unique = at("ALTER TABLE \"T\" ADD UNIQUE (\"B\")");
+    EXPECT_EQ(codes[unique], "unique-over-duplicates");
+    EXPECT_LT(dropTable, unique);  // drops before creates
+    const std::set<std::string> seen(codes.begin(), codes.end());
+    // Every statement of this pair can lose data.
+    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column",
+                                           "narrowed-type", "not-null-over-nulls",
+                                           "unique-over-duplicates"}));
+    // The same statements as the text, in its order.
+    const ProgramRun text = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
+    std::size_t from = 0;
+    for (const auto& t : texts) {
+        const auto found = text.out.find(t.substr(0, t.find('\n')), from);
+        EXPECT_NE(found, std::string::npos) << t;
+        if (found != std::string::npos) from = found;
+    }
+}
+
+TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
+    fixture::CreateDatabase(Path("V_BASE.FDB"), 3, BaseScript());
+    fixture::CreateDatabase(Path("V_CHANGED.FDB"), 3,
+                            Changed("TAG (CODE INTEGER", "TAG (CODE BIGINT",
+                                    {"CREATE TABLE EXTRA (A INTEGER)",
+                                     "ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60)"}));
+    fixture::CreateDatabase(Path("V_NARROW.FDB"), 3,
+                            Changed("D_NOTE VARCHAR(20)", "D_NOTE VARCHAR(12)", {}));
+    const std::string tmp = Path("tmp");
+    std::filesystem::create_directories(tmp);
+    const auto verify = [&](const std::string& left, const std::string& right) {
+        const std::string lock = dir.File("lock-verify-" + std::to_string(++runs));
+        std::filesystem::create_directories(lock);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("KVARNEL_PASSWORD", "4711");
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(lock));
+        env.insert("TMPDIR", QString::fromStdString(tmp));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(KVARNEL_DIFF, {"--script", "--verify", "--allow-data-loss",
+                               QString::fromStdString(left), QString::fromStdString(right)});
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return ProgramRun{p.exitCode(), p.readAllStandardOutput().toStdString(),
+                          p.readAllStandardError().toStdString()};
+    };
+    const ProgramRun good = verify(Path("V_BASE.FDB"), Path("V_CHANGED.FDB"));
+    EXPECT_EQ(good.status, 1) << good.err;
+    EXPECT_EQ(good.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+              "adott.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    // LEFT was not touched: it still differs as before.
+    const ProgramRun schema = Diff({"--schema", QString::fromStdString(Path("V_BASE.FDB")),
+                                    QString::fromStdString(Path("V_CHANGED.FDB"))});
+    EXPECT_EQ(schema.status, 1);
+
+    // A domain that columns use cannot be narrowed: refused, and the copy shows the difference.
+    const ProgramRun bad = verify(Path("V_BASE.FDB"), Path("V_NARROW.FDB"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("Kvarnel: Ellenőrzés: A szkript a másolaton nem vezetett egyezésre; az "
+                           "első eltérés: Domén eltér: D_NOTE: típus: bal = VARCHAR(20) CHARACTER "
+                           "SET UTF8, jobb = VARCHAR(12) CHARACTER SET UTF8\n"),
+              std::string::npos)
+        << bad.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 }  // namespace
