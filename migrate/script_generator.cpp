@@ -1200,9 +1200,9 @@ void Generator::Constraints() {
             keptKeys.insert(key);
             continue;
         }
-        if (droppedTables_.count(c->table)) {
-            // DROP TABLE takes the table's own constraints; a foreign key of another table
-            // that points at it must go first.
+        if (droppedTables_.count(c->table) && c->kind != ConstraintKind::ForeignKey) {
+            // DROP TABLE takes the table's own keys and checks; its foreign keys go first, so
+            // that tables that point at each other can go in any order.
             continue;
         }
         const Phase phase = c->kind == ConstraintKind::ForeignKey ? kDropForeignKeys : kDropKeys;

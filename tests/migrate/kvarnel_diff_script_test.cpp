@@ -332,6 +332,46 @@ TEST_F(KvarnelDiffScript, EachPairIsMadeAlikeInBothDirections) {
     }
 }
 
+TEST_F(KvarnelDiffScript, AnEmptyDatabaseIsMadeWholeAndAWholeOneEmptied) {
+    fixture::CreateDatabase(Path("WHOLE.FDB"), 3, BaseScript());
+    fixture::CreateDatabase(Path("EMPTY.FDB"), 3, {});
+    {
+        SCOPED_TRACE("EMPTY made like WHOLE");
+        MakeAlike(Path("EMPTY.FDB"), Path("WHOLE.FDB"), "");
+    }
+    {
+        SCOPED_TRACE("WHOLE made like EMPTY");
+        MakeAlike(Path("WHOLE.FDB"), Path("EMPTY.FDB"), "");
+    }
+}
+
+TEST_F(KvarnelDiffScript, DialectOnePairsAreMadeAlike) {
+    const std::vector<std::string> left = {
+        "CREATE TABLE stock (id INTEGER NOT NULL PRIMARY KEY, qty NUMERIC(15,2), note "
+        "VARCHAR(10) DEFAULT 'n')",
+        "CREATE GENERATOR g_stock",
+        "CREATE VIEW v_stock AS SELECT id, qty FROM stock",
+        "INSERT INTO stock VALUES (1, 2.5, 'a')",
+        "INSERT INTO stock VALUES (2, 7.25, 'b')",
+    };
+    const std::vector<std::string> right = {
+        "CREATE TABLE stock (id INTEGER NOT NULL PRIMARY KEY, qty NUMERIC(15,3), note "
+        "VARCHAR(20) DEFAULT 'm', added DATE)",
+        "CREATE VIEW v_stock AS SELECT id, qty, note FROM stock",
+        "CREATE INDEX ix_note ON stock (note)",
+    };
+    fixture::CreateDatabase(Path("D1_L.FDB"), 1, left);
+    fixture::CreateDatabase(Path("D1_R.FDB"), 1, right);
+    {
+        SCOPED_TRACE("left made like right");
+        MakeAlike(Path("D1_L.FDB"), Path("D1_R.FDB"), "SELECT id, CAST(qty * 100 AS INTEGER) FROM stock ORDER BY id");
+    }
+    {
+        SCOPED_TRACE("right made like left");
+        MakeAlike(Path("D1_R.FDB"), Path("D1_L.FDB"), "");
+    }
+}
+
 TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
     fixture::CreateDatabase(Path("A.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("B.FDB"), 3, BaseScript());
