@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -183,7 +185,8 @@ protected:
 
     // Makes a copy of `from` like `to` by the script, and checks it is like `to` after.
     void MakeAlike(const std::string& from, const std::string& to, const std::string& rows) {
-        const std::string work = from + ".work";
+        const std::string work =
+            dir.File(std::filesystem::path(from).filename().string() + ".work");
         std::filesystem::copy_file(from, work, std::filesystem::copy_options::overwrite_existing);
         const std::string before = rows.empty() ? "" : Rows(work, rows);
         const ProgramRun script = Script(work, to);
@@ -306,31 +309,51 @@ const std::vector<PairCase>& Cases() {
     return cases;
 }
 
-TEST_F(KvarnelDiffScript, EachPairIsMadeAlikeInBothDirections) {
-    fixture::CreateDatabase(Path("BASE.FDB"), 3, BaseScript());
-    int n = 0;
-    for (const auto& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        if (c.from == c.to && c.extra.empty()) continue;
-        const std::string name = Path("CHANGED" + std::to_string(++n) + ".FDB");
-        fixture::CreateDatabase(name, 3, Changed(c.from, c.to, c.extra));
-        {
-            SCOPED_TRACE("BASE made like CHANGED");
-            MakeAlike(Path("BASE.FDB"), name, c.rows);
-        }
-        if (c.refusedBack) {
-            SCOPED_TRACE("CHANGED cannot be made like BASE");
-            const ProgramRun r = Script(name, Path("BASE.FDB"));
-            EXPECT_EQ(r.status, 2) << r.out << r.err;
-            EXPECT_NE(r.err.find("FIGYELEM: nem megoldható: "), std::string::npos) << r.err;
-            EXPECT_NE(r.out.find("-- NEM MEGOLDHATÓ: "), std::string::npos) << r.out;
-        } else {
-            SCOPED_TRACE("CHANGED made like BASE");
-            MakeAlike(name, Path("BASE.FDB"), c.rows);
-        }
-        std::filesystem::remove(name);
+// One case of the table: BASE (made once per program) and the case's CHANGED, each made like
+// the other.
+class Pair : public KvarnelDiffScript, public ::testing::WithParamInterface<std::size_t> {
+protected:
+    static void SetUpTestSuite() {
+        shared = std::make_unique<fixture::TempDir>();
+        fixture::CreateDatabase(Base(), 3, BaseScript());
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+    static std::string Base() { return shared->File("BASE.FDB"); }
+
+    static std::unique_ptr<fixture::TempDir> shared;
+};
+
+std::unique_ptr<fixture::TempDir> Pair::shared;
+
+TEST_P(Pair, IsMadeAlikeInBothDirections) {
+    const PairCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(c.what);
+    const std::string changed = Path("CHANGED.FDB");
+    fixture::CreateDatabase(changed, 3, Changed(c.from, c.to, c.extra));
+    {
+        SCOPED_TRACE("BASE made like CHANGED");
+        MakeAlike(Base(), changed, c.rows);
+    }
+    if (c.refusedBack) {
+        SCOPED_TRACE("CHANGED cannot be made like BASE");
+        const ProgramRun r = Script(changed, Base());
+        EXPECT_EQ(r.status, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find("FIGYELEM: nem megoldható: "), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("-- NEM MEGOLDHATÓ: "), std::string::npos) << r.out;
+    } else {
+        SCOPED_TRACE("CHANGED made like BASE");
+        MakeAlike(changed, Base(), c.rows);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Pair, ::testing::Range<std::size_t>(0, Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char ch : std::string(Cases()[info.param].what)) {
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(KvarnelDiffScript, AnEmptyDatabaseIsMadeWholeAndAWholeOneEmptied) {
     fixture::CreateDatabase(Path("WHOLE.FDB"), 3, BaseScript());
