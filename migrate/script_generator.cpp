@@ -222,6 +222,7 @@ private:
         kTables,
         kDropTables,
         kDropOthers,
+        kDomainSwap,  // a used domain made again once its columns have moved to a copy
         kKeys,
         kForeignKeys,
         kChecks,
@@ -364,6 +365,10 @@ private:
 
     std::set<std::string> touched_;
     std::set<std::pair<std::string, std::string>> touchedColumns_;
+    // Domains made again while columns use them: the copy the columns stand on meanwhile.
+    std::map<std::string, std::string> swapped_;
+    std::map<std::string, int> swapGroup_;
+    std::vector<std::pair<std::string, std::string>> swappedColumns_;
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
@@ -746,11 +751,23 @@ void Generator::Basics() {
                 recreated_.insert(d.name);
                 continue;
             } else {
-                Refuse(ObjectKind::Domain, d.name,
-                       "A(z) " + d.name + " domén típusa (" + Type(d.type) + " → " +
-                           Type(r->type) +
-                           ") helyben nem változtatható meg, és oszlopok vagy paraméterek "
-                           "használják.");
+                // Used: its columns are rebuilt on a copy of RIGHT's domain (without NOT NULL,
+                // which the rows get only once copied), the domain is made again and the
+                // columns are moved back to it (the same type: in place).
+                // One group: held back, none of it runs.
+                group_ = swapGroup_[d.name] = ++groups_;
+                Domain copy = *r;
+                copy.name = "KV$" + d.name.substr(0, 28);
+                copy.notNull = false;
+                copy.description.reset();
+                Add(kBasics, ObjectKind::Domain, copy.name, Action::Create, DomainText(copy))
+                    .commitAfter = true;
+                swapped_[d.name] = copy.name;
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, "DROP DOMAIN " + name);
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, DomainText(*r))
+                    .commitAfter = true;
+                group_ = 0;
+                recreated_.insert(d.name);
                 continue;
             }
         }
@@ -953,6 +970,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                               : Way::Rebuild;
             continue;
         }
+        if (!c.domain.empty() && c.domain == n->domain && swapped_.count(c.domain)) {
+            way[c.name] = Way::Rebuild;
+            continue;
+        }
         // A column that keeps its domain changes with the domain, not by itself.
         const bool typeChanged =
             c.domain != n->domain || c.collation != n->collation ||
@@ -1013,6 +1034,12 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         group_ = groupOf[c.name] = ++groups_;
         Column added = n;
         added.notNull = false;
+        const bool swapped = !n.domain.empty() && swapped_.count(n.domain) != 0;
+        if (swapped) {
+            group_ = groupOf[c.name] = swapGroup_[n.domain];
+            added.domain = swapped_[n.domain];
+            swappedColumns_.push_back({l.name, c.name});
+        }
         const std::string temporary =
             "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
         count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
@@ -1830,6 +1857,25 @@ Script Generator::Run() {
             }
         }
     }
+
+    // Columns moved back to their domain made again, and the copy dropped.
+    for (const auto& [table, column] : swappedColumns_) {
+        std::string domain;
+        for (const auto& t : R.tables) {
+            for (const auto& c : t.columns) {
+                if (t.name == table && c.name == column) domain = c.domain;
+            }
+        }
+        group_ = swapGroup_[domain];
+        Add(kDomainSwap, ObjectKind::Column, table + "." + column, Action::Rebuild,
+            "ALTER TABLE " + N(table) + " ALTER " + N(column) + " TYPE " + N(domain));
+    }
+    for (const auto& [domain, copy] : swapped_) {
+        group_ = swapGroup_[domain];
+        Add(kDomainSwap, ObjectKind::Domain, copy, Action::Drop, "DROP DOMAIN " + N(copy))
+            .commitAfter = true;
+    }
+    group_ = 0;
 
     // A rebuild is held back whole.
     std::map<int, const Statement*> lossOfGroup;

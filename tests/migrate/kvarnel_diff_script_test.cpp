@@ -284,9 +284,12 @@ const std::vector<PairCase>& Cases() {
         {"array bounds", "CELLS INTEGER [1:3]", "CELLS INTEGER [0:4]", {}, ""},
         {"temporary table kind", "PRESERVE ROWS", "DELETE ROWS", {}, ""},
         {"domain made wider and its check", "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
-         "D_QTY BIGINT DEFAULT 2 CHECK (VALUE >= 1)", {}, "SELECT ID, QTY FROM ITEM ORDER BY ID",
-         true},
-        {"domain string made longer", "D_NOTE VARCHAR(20)", "D_NOTE VARCHAR(25)", {}, "", true},
+         "D_QTY BIGINT DEFAULT 2 CHECK (VALUE >= 1)", {}, "SELECT ID, QTY FROM ITEM ORDER BY ID"},
+        {"domain string made longer", "D_NOTE VARCHAR(20)", "D_NOTE VARCHAR(25)", {},
+         "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
+        {"domain given a collation", "D_NOTE VARCHAR(20) CHARACTER SET UTF8",
+         "D_NOTE VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI", {},
+         "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
         {"domain default, NOT NULL and check", "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
          "D_QTY INTEGER DEFAULT 2 CHECK (VALUE >= 1)", {}, "SELECT ID, QTY FROM ITEM ORDER BY ID"},
         {"collation attributes", "'NUMERIC-SORT=1'", "'NUMERIC-SORT=0'", {}, ""},
@@ -578,8 +581,10 @@ TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
                             Changed("TAG (CODE INTEGER", "TAG (CODE BIGINT",
                                     {"CREATE TABLE EXTRA (A INTEGER)",
                                      "ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60)"}));
-    fixture::CreateDatabase(Path("V_NARROW.FDB"), 3,
-                            Changed("D_NOTE VARCHAR(20)", "D_NOTE VARCHAR(12)", {}));
+    fixture::CreateDatabase(Path("V_KIND.FDB"), 3,
+                            Changed("CREATE GLOBAL TEMPORARY TABLE SCRATCH (A INTEGER) ON COMMIT "
+                                    "PRESERVE ROWS",
+                                    "CREATE TABLE SCRATCH (A INTEGER)", {}));
     const std::string tmp = Path("tmp");
     std::filesystem::create_directories(tmp);
     const auto verify = [&](const std::string& left, const std::string& right) {
@@ -608,12 +613,12 @@ TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
                                     QString::fromStdString(Path("V_CHANGED.FDB"))});
     EXPECT_EQ(schema.status, 1);
 
-    // A domain that columns use cannot be narrowed: refused, and the copy shows the difference.
-    const ProgramRun bad = verify(Path("V_BASE.FDB"), Path("V_NARROW.FDB"));
+    // A temporary table cannot become persistent: refused, and the copy shows the difference.
+    const ProgramRun bad = verify(Path("V_BASE.FDB"), Path("V_KIND.FDB"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Kvarnel: Ellenőrzés: A szkript a másolaton nem vezetett egyezésre; az "
-                           "első eltérés: Domén eltér: D_NOTE: típus: bal = VARCHAR(20) CHARACTER "
-                           "SET UTF8, jobb = VARCHAR(12) CHARACTER SET UTF8\n"),
+                           "első eltérés: Tábla eltér: SCRATCH: fajta: bal = GTT ON COMMIT "
+                           "PRESERVE ROWS, jobb = állandó\n"),
               std::string::npos)
         << bad.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
