@@ -435,6 +435,25 @@ TEST_F(KvarnelDiffScript, DialectOnePairsAreMadeAlike) {
     }
 }
 
+TEST_F(KvarnelDiffScript, AFileThatIsNoDatabaseFailsWithStatusTwo) {
+    fixture::CreateDatabase(Path("GOOD.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    fixture::WriteNotADatabase(Path("BAD.FDB"));
+    const ProgramRun text = Script(Path("GOOD.FDB"), Path("BAD.FDB"), {});
+    EXPECT_EQ(text.status, 2);
+    EXPECT_EQ(text.out, "");
+    EXPECT_TRUE(text.err.starts_with("Kvarnel: ")) << text.err;
+    const ProgramRun json = Script(Path("GOOD.FDB"), Path("BAD.FDB"), {"--format=json"});
+    EXPECT_EQ(json.status, 2);
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    EXPECT_TRUE(document.object()["statements"].toArray().isEmpty());
+    EXPECT_EQ("Kvarnel: " +
+                  document.object()["failure"].toObject()["message"].toString().toStdString() +
+                  "\n",
+              json.err);
+}
+
 TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
     fixture::CreateDatabase(Path("A.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("B.FDB"), 3, BaseScript());

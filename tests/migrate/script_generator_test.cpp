@@ -375,6 +375,45 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
     EXPECT_EQ(s.statements[0].loss, Loss::None);
 }
 
+TEST(ScriptGenerator, AUsedDomainNarrowedIsMadeAgainWithItsColumnsOnACopy) {
+    Model left = Shop();
+    left.domains = {{"D_CITY", Varchar(10), true, {}, {}, {}}};
+    Column* city = Find(left, "CUSTOMER", "CITY");
+    city->domain = "D_CITY";
+    city->type = Varchar(10);
+    Model right = left;
+    right.domains[0].type = Varchar(5);
+    Find(right, "CUSTOMER", "CITY")->type = Varchar(5);
+    FakeData data;
+    data.rows["CUSTOMER"] = 3;
+    data.nulls["CUSTOMER.CITY"] = 0;
+    const Script s = GenerateScript(left, right, &data);
+    EXPECT_TRUE(s.refusals.empty());
+    const auto texts = Texts(s);
+    const std::size_t copy = At(texts, "CREATE DOMAIN \"KV$D_CITY\" AS VARCHAR(5) CHARACTER SET NONE");
+    const std::size_t add =
+        At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_CITY\" \"KV$D_CITY\"");
+    const std::size_t drop = At(texts, "DROP DOMAIN \"D_CITY\"");
+    const std::size_t again =
+        At(texts, "CREATE DOMAIN \"D_CITY\" AS VARCHAR(5) CHARACTER SET NONE NOT NULL");
+    const std::size_t back =
+        At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" TYPE \"D_CITY\"");
+    const std::size_t gone = At(texts, "DROP DOMAIN \"KV$D_CITY\"");
+    EXPECT_LT(copy, add);
+    EXPECT_LT(add, drop);
+    EXPECT_LT(drop, again);
+    EXPECT_LT(again, back);
+    EXPECT_LT(back, gone);
+    // The copy narrows the column: all of it is one group, held back together.
+    for (const std::size_t i : {copy, add, drop, again, back, gone}) {
+        EXPECT_EQ(s.statements[i].loss, Loss::NarrowedType) << texts[i];
+        EXPECT_EQ(s.statements[i].group, s.statements[add].group);
+    }
+    EXPECT_EQ(s.statements[add].warning,
+              "A(z) CUSTOMER.CITY oszlop típusa szűkül (VARCHAR(10) CHARACTER SET NONE → "
+              "VARCHAR(5) CHARACTER SET NONE): 3 nem NULL értéknek kell beleférnie.");
+}
+
 TEST(ScriptGenerator, WhatCannotBeDoneIsRefused) {
     Model right = Shop();
     right.database.dialect = 1;
