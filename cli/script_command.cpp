@@ -26,8 +26,8 @@ schema::Model ReadSchema(const std::string& path, const char* componentName) {
     return model;
 }
 
-std::string StatementsJson(const std::string& left, const std::string& right,
-                           const Script& script, bool allowDataLoss, const std::string* failure,
+std::string StatementsJson(const std::string& left, const std::string& right, const Script& script,
+                           bool allowDataLoss, const std::string* failure,
                            const std::pair<bool, std::string>* verification) {
     using schema::JsonString;
     std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
@@ -67,8 +67,8 @@ std::string StatementsJson(const std::string& left, const std::string& right,
 
 }  // namespace
 
-int RunScriptCommand(const std::string& left, const std::string& right,
-                     const DiffOptions& options, std::ostream& out, std::ostream& err) {
+int RunScriptCommand(const std::string& left, const std::string& right, const DiffOptions& options,
+                     std::ostream& out, std::ostream& err) {
     const bool json = options.format == DiffFormat::Json;
     Script script;
     schema::Model l, r;
@@ -117,9 +117,10 @@ int RunScriptCommand(const std::string& left, const std::string& right,
                 verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
                                "\nAz utasítás: " + v.failedStatement;
             } else if (!v.copyDifferences.empty()) {
-                verification = "A BAL oldal másolata nem egyezik a BAL oldallal, a szkript nem "
-                               "próbálható ki rajta: " +
-                               schema::FindingLine(v.copyDifferences.front());
+                verification =
+                    "A BAL oldal másolata nem egyezik a BAL oldallal, a szkript nem "
+                    "próbálható ki rajta: " +
+                    schema::FindingLine(v.copyDifferences.front());
             } else if (!v.failedStatement.empty()) {
                 verification = "A szkript a másolaton hibára futott: " + v.failure +
                                "\nAz utasítás: " + v.failedStatement;
@@ -128,7 +129,8 @@ int RunScriptCommand(const std::string& left, const std::string& right,
                                schema::FindingLine(v.remaining.front());
             }
             if (verification.empty()) {
-                verification = "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
+                verification =
+                    "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
                 converged = true;
                 err << "Kvarnel: Ellenőrzés: " << verification << '\n';
             } else {

@@ -16,7 +16,7 @@ namespace kvarnel::migrate {
 // when a statement was held back or a change cannot be made, or when --verify found that the
 // script does not converge. Warnings go to `err` as "FIGYELEM: ...", failures as
 // "Kvarnel: ...".
-int RunScriptCommand(const std::string& left, const std::string& right,
-                     const DiffOptions& options, std::ostream& out, std::ostream& err);
+int RunScriptCommand(const std::string& left, const std::string& right, const DiffOptions& options,
+                     std::ostream& out, std::ostream& err);
 
 }  // namespace kvarnel::migrate

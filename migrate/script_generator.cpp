@@ -505,7 +505,8 @@ std::string Generator::TriggerText(const Trigger& t, bool stub) const {
     if (start != std::string::npos && source.size() >= start + 2 &&
         std::toupper(static_cast<unsigned char>(source[start])) == 'A' &&
         std::toupper(static_cast<unsigned char>(source[start + 1])) == 'S' &&
-        (source.size() == start + 2 || std::isspace(static_cast<unsigned char>(source[start + 2])))) {
+        (source.size() == start + 2 ||
+         std::isspace(static_cast<unsigned char>(source[start + 2])))) {
         return text + "\n" + source;
     }
     return text + "\nAS\n" + source;
@@ -606,7 +607,7 @@ std::string Generator::PrivilegeTarget(const Privilege& p) const {
 
 std::string Generator::PrivilegeWhat(const Privilege& p) const {
     static const std::map<std::string, std::string> kWords = {
-        {"S", "SELECT"}, {"I", "INSERT"}, {"U", "UPDATE"},     {"D", "DELETE"},
+        {"S", "SELECT"},     {"I", "INSERT"},  {"U", "UPDATE"}, {"D", "DELETE"},
         {"R", "REFERENCES"}, {"X", "EXECUTE"}, {"G", "USAGE"}};
     static const std::map<std::string, std::string> kClasses = {
         {"SQL$TABLES", "TABLE"},         {"SQL$VIEWS", "VIEW"},
@@ -733,8 +734,9 @@ void Generator::Basics() {
             auto& s = Add(kDropOthers, ObjectKind::Domain, d.name, Action::Drop,
                           "DROP DOMAIN " + N(d.name));
             Lose(s, Loss::DroppedDomain,
-                 "A(z) " + d.name + " domén eldobásával a definíciója (típus, alapérték, CHECK) "
-                                    "elvész.");
+                 "A(z) " + d.name +
+                     " domén eldobásával a definíciója (típus, alapérték, CHECK) "
+                     "elvész.");
             Touch(d.name);
             continue;
         }
@@ -763,7 +765,8 @@ void Generator::Basics() {
                 Add(kBasics, ObjectKind::Domain, copy.name, Action::Create, DomainText(copy))
                     .commitAfter = true;
                 swapped_[d.name] = copy.name;
-                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, "DROP DOMAIN " + name);
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild,
+                    "DROP DOMAIN " + name);
                 Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, DomainText(*r))
                     .commitAfter = true;
                 group_ = 0;
@@ -956,8 +959,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
         }
         if (computed != n->computedSource.has_value() || c.identity != n->identity ||
-            (c.identity && c.identityStart != n->identityStart) ||
-            !c.type.dimensions.empty() || !n->type.dimensions.empty()) {
+            (c.identity && c.identityStart != n->identityStart) || !c.type.dimensions.empty() ||
+            !n->type.dimensions.empty()) {
             way[c.name] = ColumnDefinition(c, c.name) == ColumnDefinition(*n, n->name) &&
                                   SameType(c.type, n->type)
                               ? Way::Keep
@@ -965,9 +968,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             continue;
         }
         if (computed) {
-            way[c.name] = Src(c.computedSource) == Src(n->computedSource) && SameType(c.type, n->type)
-                              ? Way::Keep
-                              : Way::Rebuild;
+            way[c.name] =
+                Src(c.computedSource) == Src(n->computedSource) && SameType(c.type, n->type)
+                    ? Way::Keep
+                    : Way::Rebuild;
             continue;
         }
         if (!c.domain.empty() && c.domain == n->domain && swapped_.count(c.domain)) {
@@ -975,9 +979,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             continue;
         }
         // A column that keeps its domain changes with the domain, not by itself.
-        const bool typeChanged =
-            c.domain != n->domain || c.collation != n->collation ||
-            (c.domain.empty() && !SameType(c.type, n->type));
+        const bool typeChanged = c.domain != n->domain || c.collation != n->collation ||
+                                 (c.domain.empty() && !SameType(c.type, n->type));
         if (!typeChanged) {
             way[c.name] = c.notNull != n->notNull || c.defaultSource != n->defaultSource
                               ? Way::Alter
@@ -994,8 +997,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         }
         const bool sameCollation =
             c.collation == n->collation && c.type.collation == n->type.collation;
-        way[c.name] = !indexed && sameCollation && WidensInPlace(c.type, n->type) ? Way::Alter
-                                                                                   : Way::Rebuild;
+        way[c.name] =
+            !indexed && sameCollation && WidensInPlace(c.type, n->type) ? Way::Alter : Way::Rebuild;
     }
     for (const auto& [name, w] : way) {
         if (w == Way::Drop || w == Way::Rebuild) TouchColumn(l.name, name);
@@ -1205,8 +1208,8 @@ void Generator::Constraints() {
     };
     for (const auto& [key, c] : lk) {
         const auto found = rk.find(key);
-        const bool keep = found != rk.end() && text(*c, L) == text(*found->second, R) &&
-                          !touches(*c);
+        const bool keep =
+            found != rk.end() && text(*c, L) == text(*found->second, R) && !touches(*c);
         if (!keep) dropped.insert(c->name);
     }
     // A foreign key to a key that goes goes too.
@@ -1261,9 +1264,8 @@ void Generator::Constraints() {
                 const auto duplicates = data_->Duplicates(c->table, c->columns);
                 if (!duplicates || *duplicates > 0) {
                     Lose(s, Loss::UniqueOverDuplicates,
-                         "A(z) " + c->table + " (" + Joined(c->columns) +
-                             ") egyedi kulcsa alatt " + Count(duplicates) +
-                             " sor értéke ismétlődik.");
+                         "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
+                             Count(duplicates) + " sor értéke ismétlődik.");
                 }
             }
         }
@@ -1309,8 +1311,8 @@ void Generator::Indexes() {
     }
     for (const auto& [name, i] : ri) {
         if (kept.count(name)) continue;
-        auto& s = Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Create,
-                      IndexText(*i));
+        auto& s =
+            Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Create, IndexText(*i));
         s.commitAfter = true;
         if (i->unique && !i->expressionSource && data_ != nullptr) {
             bool allThere = false;
@@ -1412,7 +1414,8 @@ void Generator::Code() {
         for (const auto& v : L.views) {
             if (releasedViews.count(v.name)) continue;
             const View* r = Find(rv, v.name);
-            if (r == nullptr || ViewText(v) != ViewText(*r) || Mentions(Tokens(v.source.value_or("")))) {
+            if (r == nullptr || ViewText(v) != ViewText(*r) ||
+                Mentions(Tokens(v.source.value_or("")))) {
                 releasedViews.insert(v.name);
                 Touch(v.name);
                 for (const auto& c : v.columns) Touch(c.name);
@@ -1486,8 +1489,7 @@ void Generator::Code() {
     }
     for (const auto& p : L.packages) {
         if (!releasedPackages.count(p.name) || !p.bodySource) continue;
-        Add(kRelease, ObjectKind::Package, p.name, Action::Alter,
-            "DROP PACKAGE BODY " + N(p.name));
+        Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
     }
     // Views: those that mention others dropped first.
     {
@@ -1529,8 +1531,7 @@ void Generator::Code() {
         if (Find(rpk, p.name) == nullptr) {
             auto& s = Add(kDropRoutines, ObjectKind::Package, p.name, Action::Drop,
                           "DROP PACKAGE " + N(p.name));
-            Lose(s, Loss::DroppedRoutine,
-                 "A(z) " + p.name + " csomag eldobásával a kódja elvész.");
+            Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " csomag eldobásával a kódja elvész.");
         }
     }
     for (const auto& p : L.procedures) {
@@ -1580,14 +1581,16 @@ void Generator::Code() {
     }
     for (const auto* p : procedures) {
         if (!p->engine.empty()) continue;
-        Add(kStubs, ObjectKind::Procedure, p->name, Find(lp, p->name) ? Action::Alter : Action::Create,
-            ProcedureText(*p, true, false), true);
+        Add(kStubs, ObjectKind::Procedure, p->name,
+            Find(lp, p->name) ? Action::Alter : Action::Create, ProcedureText(*p, true, false),
+            true);
         redefinedRoutines_.insert(p->name);
     }
     for (const auto* f : functions) {
         if (!f->engine.empty()) continue;
-        Add(kStubs, ObjectKind::Function, f->name, Find(lf, f->name) ? Action::Alter : Action::Create,
-            FunctionText(*f, true, false), true);
+        Add(kStubs, ObjectKind::Function, f->name,
+            Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
+            true);
         redefinedRoutines_.insert(f->name);
     }
     for (const auto& p : R.packages) {
@@ -1676,17 +1679,28 @@ void Generator::Privileges() {
     };
     std::set<std::string> rightNames;
     const auto exists = [](const Model& m, const std::string& name) {
-        for (const auto& t : m.tables) if (t.name == name) return true;
-        for (const auto& v : m.views) if (v.name == name) return true;
-        for (const auto& p : m.procedures) if (p.name == name) return true;
-        for (const auto& f : m.functions) if (f.name == name) return true;
-        for (const auto& p : m.packages) if (p.name == name) return true;
-        for (const auto& t : m.triggers) if (t.name == name) return true;
-        for (const auto& r : m.roles) if (r.name == name) return true;
-        for (const auto& d : m.domains) if (d.name == name) return true;
-        for (const auto& s : m.sequences) if (s.name == name) return true;
-        for (const auto& e : m.exceptions) if (e.name == name) return true;
-        for (const auto& c : m.collations) if (c.name == name) return true;
+        for (const auto& t : m.tables)
+            if (t.name == name) return true;
+        for (const auto& v : m.views)
+            if (v.name == name) return true;
+        for (const auto& p : m.procedures)
+            if (p.name == name) return true;
+        for (const auto& f : m.functions)
+            if (f.name == name) return true;
+        for (const auto& p : m.packages)
+            if (p.name == name) return true;
+        for (const auto& t : m.triggers)
+            if (t.name == name) return true;
+        for (const auto& r : m.roles)
+            if (r.name == name) return true;
+        for (const auto& d : m.domains)
+            if (d.name == name) return true;
+        for (const auto& s : m.sequences)
+            if (s.name == name) return true;
+        for (const auto& e : m.exceptions)
+            if (e.name == name) return true;
+        for (const auto& c : m.collations)
+            if (c.name == name) return true;
         return false;
     };
     const auto text = [&](const Privilege& p, bool grant) -> std::string {
@@ -1711,8 +1725,8 @@ void Generator::Privileges() {
         if (p.granteeType != 8 && !exists(R, p.grantee)) continue;
         const std::string t = text(p, false);
         if (t.empty()) {
-            Refuse(ObjectKind::Privilege, p.object, "Ez a jogosultság nem vonható vissza: " +
-                                                        p.privilege + " " + p.object);
+            Refuse(ObjectKind::Privilege, p.object,
+                   "Ez a jogosultság nem vonható vissza: " + p.privilege + " " + p.object);
             continue;
         }
         Add(kRevoke, ObjectKind::Privilege, p.object, Action::Drop, t);
@@ -1747,8 +1761,8 @@ void Generator::Comments() {
         const auto l = ByName(leftItems);
         for (const auto& r : rightItems) {
             const auto* found = Find(l, r.name);
-            const bool fresh = found == nullptr || recreated_.count(r.name) ||
-                               droppedTables_.count(r.name);
+            const bool fresh =
+                found == nullptr || recreated_.count(r.name) || droppedTables_.count(r.name);
             comment(word + " " + onName(r), r.name, found ? found->description : OptionalText(),
                     r.description, fresh);
         }
@@ -1768,19 +1782,19 @@ void Generator::Comments() {
         for (const auto& i : L.indexes) li[i.name] = &i;
         for (const auto& i : R.indexes) {
             const auto found = li.find(i.name);
-            const bool fresh = found == li.end() || recreated_.count(i.name) ||
-                               droppedTables_.count(i.table);
+            const bool fresh =
+                found == li.end() || recreated_.count(i.name) || droppedTables_.count(i.table);
             comment("INDEX " + N(i.name), i.table + "." + i.name,
-                    found != li.end() ? found->second->description : OptionalText(),
-                    i.description, fresh);
+                    found != li.end() ? found->second->description : OptionalText(), i.description,
+                    fresh);
         }
     }
     const auto columns = [&](const auto& leftItems, const auto& rightItems) {
         const auto l = ByName(leftItems);
         for (const auto& r : rightItems) {
             const auto* found = Find(l, r.name);
-            const bool fresh = found == nullptr || recreated_.count(r.name) ||
-                               droppedTables_.count(r.name);
+            const bool fresh =
+                found == nullptr || recreated_.count(r.name) || droppedTables_.count(r.name);
             for (const auto& c : r.columns) {
                 const Column* lc = nullptr;
                 if (found != nullptr) {
@@ -1815,8 +1829,8 @@ void Generator::Comments() {
                     }
                 }
                 comment(std::string(word) + " PARAMETER " + name + "." + N(p.name),
-                        r.name + "." + p.name, lp ? lp->description : OptionalText(),
-                        p.description, fresh || redefined || lp == nullptr);
+                        r.name + "." + p.name, lp ? lp->description : OptionalText(), p.description,
+                        fresh || redefined || lp == nullptr);
             }
         }
     };

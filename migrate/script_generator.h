@@ -34,10 +34,10 @@ enum class Loss {
     DroppedDomain,
     DroppedRoutine,
     NarrowedType,
-    NotNullOverNulls,           // SET NOT NULL on a column that holds NULLs
+    NotNullOverNulls,             // SET NOT NULL on a column that holds NULLs
     NotNullColumnWithoutDefault,  // a NOT NULL column without a default added to a table with rows
-    UniqueOverDuplicates,       // a unique key or index over values that repeat
-    RecordFormatLimit,          // the table comes near the engine's 255 record formats
+    UniqueOverDuplicates,         // a unique key or index over values that repeat
+    RecordFormatLimit,            // the table comes near the engine's 255 record formats
 };
 
 // What the generator asks about LEFT's rows. Each answer is a count; std::nullopt when it is
@@ -85,7 +85,7 @@ Script GenerateScript(const schema::Model& left, const schema::Model& right,
                       LeftData* data = nullptr);
 
 struct ScriptTextOptions {
-    std::string leftName;   // for the header comment
+    std::string leftName;  // for the header comment
     std::string rightName;
     bool allowDataLoss = false;  // write statements that can lose data, not commented out
 };

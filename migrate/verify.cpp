@@ -67,8 +67,8 @@ schema::Model Read(const std::string& path) {
 
 }  // namespace
 
-Verification VerifyScript(const schema::Model& left, const schema::Model& right,
-                          bool allowDataLoss, LeftData* data) {
+Verification VerifyScript(const schema::Model& left, const schema::Model& right, bool allowDataLoss,
+                          LeftData* data) {
     Verification result;
     schema::Model target = left;
     target.database.linger = 0;

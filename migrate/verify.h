@@ -33,7 +33,7 @@ struct Verification {
 // compares the copy with right. A linger setting is left out on the copy (the
 // engine would hold the file open after the detach). Throws when the temporary directory or the
 // copy cannot be made or read.
-Verification VerifyScript(const schema::Model& left, const schema::Model& right,
-                          bool allowDataLoss, LeftData* data);
+Verification VerifyScript(const schema::Model& left, const schema::Model& right, bool allowDataLoss,
+                          LeftData* data);
 
 }  // namespace kvarnel::migrate

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -168,7 +168,7 @@ protected:
     }
 
     ProgramRun Script(const std::string& left, const std::string& right,
-               const QStringList& more = {"--allow-data-loss"}) {
+                      const QStringList& more = {"--allow-data-loss"}) {
         QStringList args = {"--script"};
         args << more << QString::fromStdString(left) << QString::fromStdString(right);
         return Diff(args);
@@ -213,10 +213,9 @@ protected:
         EXPECT_NE(script.out.find(";\n"), std::string::npos) << script.out;
         const ProgramRun applied = Isql(work, script.out);
         ASSERT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << script.out;
-        const ProgramRun schema = Diff({"--schema", QString::fromStdString(work),
-                                 QString::fromStdString(to)});
-        EXPECT_EQ(schema.status, 0) << schema.out << schema.err << "\n--- script:\n"
-                                    << script.out;
+        const ProgramRun schema =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(to)});
+        EXPECT_EQ(schema.status, 0) << schema.out << schema.err << "\n--- script:\n" << script.out;
         const ProgramRun again = Script(work, to);
         EXPECT_EQ(again.status, 0) << again.out << again.err;
         EXPECT_EQ(again.out.find(";\n"), std::string::npos) << again.out;
@@ -234,13 +233,24 @@ protected:
 
 const std::vector<PairCase>& Cases() {
     static const std::vector<PairCase> cases = {
-        {"string column made longer", "NAME VARCHAR(40)", "NAME VARCHAR(60)", {},
+        {"string column made longer",
+         "NAME VARCHAR(40)",
+         "NAME VARCHAR(60)",
+         {},
          "SELECT ID, NAME FROM CUSTOMER ORDER BY ID"},
-        {"integer column made wider", "SCORE SMALLINT", "SCORE BIGINT", {},
+        {"integer column made wider",
+         "SCORE SMALLINT",
+         "SCORE BIGINT",
+         {},
          "SELECT ID, SCORE FROM CUSTOMER ORDER BY ID"},
-        {"string column made shorter", "CITY CHAR(10)", "CITY VARCHAR(5)", {},
+        {"string column made shorter",
+         "CITY CHAR(10)",
+         "CITY VARCHAR(5)",
+         {},
          "SELECT ID, TRIM(CITY) FROM CUSTOMER ORDER BY ID"},
-        {"referenced key retyped with its foreign key", "", "",
+        {"referenced key retyped with its foreign key",
+         "",
+         "",
          {"DROP TABLE CHILD", "DROP TABLE PARENT",
           "CREATE TABLE PARENT (K BIGINT NOT NULL PRIMARY KEY, LABEL VARCHAR(10))",
           "CREATE TABLE CHILD (ID INTEGER NOT NULL PRIMARY KEY, K BIGINT REFERENCES PARENT)",
@@ -248,28 +258,58 @@ const std::vector<PairCase>& Cases() {
           "INSERT INTO PARENT VALUES (1, 'egy')", "INSERT INTO PARENT VALUES (2, 'kettő')",
           "INSERT INTO CHILD VALUES (10, 2)", "INSERT INTO CHILD VALUES (11, 1)"},
          "SELECT P.K, P.LABEL, C.ID FROM PARENT P JOIN CHILD C ON C.K = P.K ORDER BY C.ID"},
-        {"key column retyped", "TAG (CODE INTEGER", "TAG (CODE BIGINT", {},
+        {"key column retyped",
+         "TAG (CODE INTEGER",
+         "TAG (CODE BIGINT",
+         {},
          "SELECT CODE, LABEL FROM TAG ORDER BY CODE"},
-        {"column collation changed", "CHARACTER SET UTF8 COLLATE UNICODE,",
-         "CHARACTER SET UTF8 COLLATE UNICODE_CI,", {}, "SELECT CODE, LABEL FROM TAG ORDER BY CODE"},
-        {"NOT NULL set", "CITY CHAR(10)", "CITY CHAR(10) NOT NULL", {},
+        {"column collation changed",
+         "CHARACTER SET UTF8 COLLATE UNICODE,",
+         "CHARACTER SET UTF8 COLLATE UNICODE_CI,",
+         {},
+         "SELECT CODE, LABEL FROM TAG ORDER BY CODE"},
+        {"NOT NULL set",
+         "CITY CHAR(10)",
+         "CITY CHAR(10) NOT NULL",
+         {},
          "SELECT ID, CITY FROM CUSTOMER ORDER BY ID"},
         {"default changed", "DEFAULT 'n'", "DEFAULT 'm'", {}, ""},
-        {"column of a domain to its own type", "NOTE D_NOTE", "NOTE VARCHAR(30) CHARACTER SET UTF8",
-         {}, "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
+        {"column of a domain to its own type",
+         "NOTE D_NOTE",
+         "NOTE VARCHAR(30) CHARACTER SET UTF8",
+         {},
+         "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
         {"computed expression", "(PRICE * QTY)", "(PRICE * QTY * 2)", {}, ""},
-        {"stored column to computed", "", "",
-         {"ALTER TABLE CUSTOMER DROP SCORE", "ALTER TABLE CUSTOMER ADD SCORE COMPUTED BY (ID * 10)"},
+        {"stored column to computed",
+         "",
+         "",
+         {"ALTER TABLE CUSTOMER DROP SCORE",
+          "ALTER TABLE CUSTOMER ADD SCORE COMPUTED BY (ID * 10)"},
          "SELECT ID, NAME FROM CUSTOMER ORDER BY ID"},
-        {"identity start of an empty table", "AS IDENTITY, N", "AS IDENTITY (START WITH 100), N",
-         {}, ""},
+        {"identity start of an empty table",
+         "AS IDENTITY, N",
+         "AS IDENTITY (START WITH 100), N",
+         {},
+         ""},
         {"identity to plain column, and back in an empty table",
-         "COUNTER (ID INTEGER GENERATED BY DEFAULT AS IDENTITY,", "COUNTER (ID INTEGER,", {}, ""},
-        {"identity to plain column with rows", "LOG (ID INTEGER GENERATED BY DEFAULT AS IDENTITY,",
-         "LOG (ID INTEGER,", {}, "SELECT ID, MSG FROM LOG ORDER BY ID", true},
-        {"column order", "CITY CHAR(10), NOTE D_NOTE", "NOTE D_NOTE, CITY CHAR(10)", {},
+         "COUNTER (ID INTEGER GENERATED BY DEFAULT AS IDENTITY,",
+         "COUNTER (ID INTEGER,",
+         {},
+         ""},
+        {"identity to plain column with rows",
+         "LOG (ID INTEGER GENERATED BY DEFAULT AS IDENTITY,",
+         "LOG (ID INTEGER,",
+         {},
+         "SELECT ID, MSG FROM LOG ORDER BY ID",
+         true},
+        {"column order",
+         "CITY CHAR(10), NOTE D_NOTE",
+         "NOTE D_NOTE, CITY CHAR(10)",
+         {},
          "SELECT ID, CITY, NOTE FROM CUSTOMER ORDER BY ID"},
-        {"column added and dropped", "", "",
+        {"column added and dropped",
+         "",
+         "",
          {"ALTER TABLE CUSTOMER DROP SCORE", "ALTER TABLE CUSTOMER ADD EMAIL VARCHAR(50)"},
          "SELECT ID, NAME FROM CUSTOMER ORDER BY ID"},
         {"table added", "", "", {"CREATE TABLE EXTRA (A INTEGER, B VARCHAR(5))"}, ""},
@@ -283,43 +323,76 @@ const std::vector<PairCase>& Cases() {
           "COMMENT ON COLUMN \"tétel\".\"név\" IS 'it''s'"}},
         {"array bounds", "CELLS INTEGER [1:3]", "CELLS INTEGER [0:4]", {}, ""},
         {"temporary table kind", "PRESERVE ROWS", "DELETE ROWS", {}, ""},
-        {"domain made wider and its check", "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
-         "D_QTY BIGINT DEFAULT 2 CHECK (VALUE >= 1)", {}, "SELECT ID, QTY FROM ITEM ORDER BY ID"},
-        {"domain string made longer", "D_NOTE VARCHAR(20)", "D_NOTE VARCHAR(25)", {},
+        {"domain made wider and its check",
+         "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
+         "D_QTY BIGINT DEFAULT 2 CHECK (VALUE >= 1)",
+         {},
+         "SELECT ID, QTY FROM ITEM ORDER BY ID"},
+        {"domain string made longer",
+         "D_NOTE VARCHAR(20)",
+         "D_NOTE VARCHAR(25)",
+         {},
          "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
-        {"domain given a collation", "D_NOTE VARCHAR(20) CHARACTER SET UTF8",
-         "D_NOTE VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI", {},
+        {"domain given a collation",
+         "D_NOTE VARCHAR(20) CHARACTER SET UTF8",
+         "D_NOTE VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI",
+         {},
          "SELECT ID, NOTE FROM CUSTOMER ORDER BY ID"},
-        {"domain default, NOT NULL and check", "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
-         "D_QTY INTEGER DEFAULT 2 CHECK (VALUE >= 1)", {}, "SELECT ID, QTY FROM ITEM ORDER BY ID"},
+        {"domain default, NOT NULL and check",
+         "D_QTY INTEGER DEFAULT 1 NOT NULL CHECK (VALUE >= 0)",
+         "D_QTY INTEGER DEFAULT 2 CHECK (VALUE >= 1)",
+         {},
+         "SELECT ID, QTY FROM ITEM ORDER BY ID"},
         {"collation attributes", "'NUMERIC-SORT=1'", "'NUMERIC-SORT=0'", {}, ""},
         {"primary key columns", "PRIMARY KEY (CODE)", "PRIMARY KEY (CODE, LABEL)", {}, ""},
         {"foreign key rule", "ON DELETE CASCADE", "ON DELETE SET NULL", {}, ""},
         {"check condition", "CHECK (PRICE >= 0)", "CHECK (PRICE > -1)", {}, ""},
-        {"unique constraint columns", "UNIQUE (CUSTOMER_ID, PRICE)", "UNIQUE (PRICE, CUSTOMER_ID)",
-         {}, ""},
-        {"named constraint", "", "", {"ALTER TABLE CUSTOMER ADD CONSTRAINT UQ_NAME UNIQUE (NAME)"},
+        {"unique constraint columns",
+         "UNIQUE (CUSTOMER_ID, PRICE)",
+         "UNIQUE (PRICE, CUSTOMER_ID)",
+         {},
          ""},
-        {"index made descending and unique", "CREATE INDEX IX_ITEM_PRICE",
-         "CREATE UNIQUE DESCENDING INDEX IX_ITEM_PRICE", {}, ""},
+        {"named constraint",
+         "",
+         "",
+         {"ALTER TABLE CUSTOMER ADD CONSTRAINT UQ_NAME UNIQUE (NAME)"},
+         ""},
+        {"index made descending and unique",
+         "CREATE INDEX IX_ITEM_PRICE",
+         "CREATE UNIQUE DESCENDING INDEX IX_ITEM_PRICE",
+         {},
+         ""},
         {"index inactive", "", "", {"ALTER INDEX IX_ITEM_PRICE INACTIVE"}, ""},
         {"expression index", "(UPPER(NAME))", "(LOWER(NAME))", {}, ""},
-        {"view a view reads", "SELECT ID, PRICE, CUSTOMER_ID FROM ITEM",
-         "SELECT ID, PRICE, CUSTOMER_ID FROM ITEM WHERE ID > 0", {}, ""},
+        {"view a view reads",
+         "SELECT ID, PRICE, CUSTOMER_ID FROM ITEM",
+         "SELECT ID, PRICE, CUSTOMER_ID FROM ITEM WHERE ID > 0",
+         {},
+         ""},
         {"view dropped", "", "", {"DROP VIEW V_CHEAP"}, ""},
         {"procedure cycle body", "THEN R = 1;", "THEN R = 2;", {}, ""},
-        {"procedure parameter", "P_ITEMS RETURNS (ID INTEGER,", "P_ITEMS RETURNS (ID BIGINT,", {},
+        {"procedure parameter",
+         "P_ITEMS RETURNS (ID INTEGER,",
+         "P_ITEMS RETURNS (ID BIGINT,",
+         {},
          ""},
-        {"procedure added in a cycle", "", "",
+        {"procedure added in a cycle",
+         "",
+         "",
          {"CREATE PROCEDURE P_A (N INTEGER) RETURNS (R INTEGER) AS BEGIN R = N; END",
           "CREATE PROCEDURE P_B (N INTEGER) RETURNS (R INTEGER) AS BEGIN EXECUTE PROCEDURE P_A "
           "(N) RETURNING_VALUES R; END",
           "ALTER PROCEDURE P_A (N INTEGER) RETURNS (R INTEGER) AS BEGIN IF (N > 0) THEN EXECUTE "
           "PROCEDURE P_B (N - 1) RETURNING_VALUES R; ELSE R = 0; END"},
          ""},
-        {"function body and deterministic", "RETURNS NUMERIC(9,2) AS\nBEGIN\n  RETURN X * 0.8;",
-         "RETURNS NUMERIC(9,2) DETERMINISTIC AS\nBEGIN\n  RETURN X * 0.7;", {}, ""},
-        {"package header and body", "", "",
+        {"function body and deterministic",
+         "RETURNS NUMERIC(9,2) AS\nBEGIN\n  RETURN X * 0.8;",
+         "RETURNS NUMERIC(9,2) DETERMINISTIC AS\nBEGIN\n  RETURN X * 0.7;",
+         {},
+         ""},
+        {"package header and body",
+         "",
+         "",
          {"ALTER PACKAGE PKG AS\nBEGIN\n  FUNCTION TWICE (X INTEGER) RETURNS INTEGER;\n"
           "  FUNCTION THRICE (X INTEGER) RETURNS INTEGER;\nEND",
           "RECREATE PACKAGE BODY PKG AS\nBEGIN\n  FUNCTION TWICE (X INTEGER) RETURNS INTEGER AS\n"
@@ -327,19 +400,30 @@ const std::vector<PairCase>& Cases() {
           "  BEGIN\n    RETURN X * 3;\n  END\nEND"},
          ""},
         {"legacy function entry point", "'IB_UDF_abs'", "'IB_UDF_fabs'", {}, ""},
-        {"trigger position, events and body", "ACTIVE BEFORE INSERT POSITION 3",
-         "INACTIVE BEFORE INSERT OR UPDATE POSITION 4", {}, ""},
-        {"database and DDL triggers", "ON CONNECT", "ON DISCONNECT",
-         {"ALTER TRIGGER TR_DDL AS BEGIN IF (1 = 1) THEN EXIT; END"}, ""},
-        {"sequence, exception and role", "INCREMENT BY 1", "INCREMENT BY 5",
-         {"ALTER EXCEPTION E_STOCK 'Elfogyott'", "CREATE ROLE AUDITOR",
-          "CREATE SEQUENCE SEQ_NEW"},
+        {"trigger position, events and body",
+         "ACTIVE BEFORE INSERT POSITION 3",
+         "INACTIVE BEFORE INSERT OR UPDATE POSITION 4",
+         {},
          ""},
-        {"grants", "GRANT SELECT ON ITEM TO CLERK", "GRANT SELECT, INSERT ON ITEM TO CLERK",
+        {"database and DDL triggers",
+         "ON CONNECT",
+         "ON DISCONNECT",
+         {"ALTER TRIGGER TR_DDL AS BEGIN IF (1 = 1) THEN EXIT; END"},
+         ""},
+        {"sequence, exception and role",
+         "INCREMENT BY 1",
+         "INCREMENT BY 5",
+         {"ALTER EXCEPTION E_STOCK 'Elfogyott'", "CREATE ROLE AUDITOR", "CREATE SEQUENCE SEQ_NEW"},
+         ""},
+        {"grants",
+         "GRANT SELECT ON ITEM TO CLERK",
+         "GRANT SELECT, INSERT ON ITEM TO CLERK",
          {"GRANT CLERK TO PUBLIC", "GRANT SELECT ON SCRATCH TO KORVENT WITH GRANT OPTION",
           "GRANT CREATE TABLE TO KORVENT"},
          ""},
-        {"comments", "'Tételek'", "'Tételek listája'",
+        {"comments",
+         "'Tételek'",
+         "'Tételek listája'",
          {"COMMENT ON COLUMN ITEM.PRICE IS 'Ár'", "COMMENT ON PARAMETER P_ITEMS.ID IS 'azonosító'",
           "COMMENT ON PROCEDURE P_ODD IS 'páratlan'", "COMMENT ON DOMAIN D_NOTE IS 'megjegyzés'"},
          ""},
@@ -427,7 +511,8 @@ TEST_F(KvarnelDiffScript, DialectOnePairsAreMadeAlike) {
     fixture::CreateDatabase(Path("D1_R.FDB"), 1, right);
     {
         SCOPED_TRACE("left made like right");
-        MakeAlike(Path("D1_L.FDB"), Path("D1_R.FDB"), "SELECT id, CAST(qty * 100 AS INTEGER) FROM stock ORDER BY id");
+        MakeAlike(Path("D1_L.FDB"), Path("D1_R.FDB"),
+                  "SELECT id, CAST(qty * 100 AS INTEGER) FROM stock ORDER BY id");
     }
     {
         SCOPED_TRACE("right made like left");
@@ -448,10 +533,10 @@ TEST_F(KvarnelDiffScript, AFileThatIsNoDatabaseFailsWithStatusTwo) {
     const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
     EXPECT_TRUE(document.object()["statements"].toArray().isEmpty());
-    EXPECT_EQ("Kvarnel: " +
-                  document.object()["failure"].toObject()["message"].toString().toStdString() +
-                  "\n",
-              json.err);
+    EXPECT_EQ(
+        "Kvarnel: " + document.object()["failure"].toObject()["message"].toString().toStdString() +
+            "\n",
+        json.err);
 }
 
 TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
@@ -463,7 +548,6 @@ TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
     EXPECT_EQ(r.out.find(";\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("-- BAL (ezt módosítja): " + Path("A.FDB")), std::string::npos) << r.out;
 }
-
 
 // LEFT holds rows that RIGHT's schema would lose: NULLs under a column made NOT NULL, values
 // repeated under a new unique key, a column and a table that go, a string column made shorter.
@@ -581,9 +665,8 @@ TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
     EXPECT_LT(dropTable, unique);  // drops before creates
     const std::set<std::string> seen(codes.begin(), codes.end());
     // Every statement of this pair can lose data.
-    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column",
-                                           "narrowed-type", "not-null-over-nulls",
-                                           "unique-over-duplicates"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column", "narrowed-type",
+                                           "not-null-over-nulls", "unique-over-duplicates"}));
     // The same statements as the text, in its order.
     const ProgramRun text = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
     std::size_t from = 0;

@@ -133,28 +133,46 @@ TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
         Action action;
     };
     const std::vector<Case> cases = {
-        {"longer string", [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(60); },
+        {"longer string",
+         [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(60); },
          {"ALTER TABLE \"CUSTOMER\" ALTER \"NAME\" TYPE VARCHAR(60) CHARACTER SET NONE"},
          Action::Alter},
-        {"default", [](Model& m) { Find(m, "CUSTOMER", "CITY")->defaultSource = "DEFAULT 'x'"; },
-         {"ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" SET DEFAULT 'x'"}, Action::Alter},
+        {"default",
+         [](Model& m) { Find(m, "CUSTOMER", "CITY")->defaultSource = "DEFAULT 'x'"; },
+         {"ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" SET DEFAULT 'x'"},
+         Action::Alter},
         {"new column",
          [](Model& m) { m.tables[0].columns.push_back(Col("EMAIL", Varchar(50))); },
          {"ALTER TABLE \"CUSTOMER\" ADD \"EMAIL\" VARCHAR(50) CHARACTER SET NONE"},
          Action::Create},
-        {"new sequence", [](Model& m) { m.sequences.push_back({"S1", 5, 2, {}}); },
-         {"CREATE SEQUENCE \"S1\" START WITH 5 INCREMENT BY 2"}, Action::Create},
-        {"new exception", [](Model& m) { m.exceptions.push_back({"E1", "it's bad", {}}); },
-         {"CREATE EXCEPTION \"E1\" 'it''s bad'"}, Action::Create},
-        {"table comment", [](Model& m) { m.tables[1].description = "Tételek"; },
-         {"COMMENT ON TABLE \"ITEM\" IS 'Tételek'"}, Action::Alter},
-        {"foreign key rule", [](Model& m) { m.constraints[1].deleteRule = "SET NULL"; },
+        {"new sequence",
+         [](Model& m) {
+             m.sequences.push_back({"S1", 5, 2, {}});
+         },
+         {"CREATE SEQUENCE \"S1\" START WITH 5 INCREMENT BY 2"},
+         Action::Create},
+        {"new exception",
+         [](Model& m) {
+             m.exceptions.push_back({"E1", "it's bad", {}});
+         },
+         {"CREATE EXCEPTION \"E1\" 'it''s bad'"},
+         Action::Create},
+        {"table comment",
+         [](Model& m) { m.tables[1].description = "Tételek"; },
+         {"COMMENT ON TABLE \"ITEM\" IS 'Tételek'"},
+         Action::Alter},
+        {"foreign key rule",
+         [](Model& m) { m.constraints[1].deleteRule = "SET NULL"; },
          {"ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"",
           "ALTER TABLE \"ITEM\" ADD FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES \"CUSTOMER\" "
           "(\"ID\") ON DELETE SET NULL"},
          Action::Drop},
-        {"grant", [](Model& m) { m.privileges.push_back({"S", "ITEM", 0, "", "CLERK", 13, 0}); },
-         {"GRANT SELECT ON \"ITEM\" TO ROLE \"CLERK\""}, Action::Create},
+        {"grant",
+         [](Model& m) {
+             m.privileges.push_back({"S", "ITEM", 0, "", "CLERK", 13, 0});
+         },
+         {"GRANT SELECT ON \"ITEM\" TO ROLE \"CLERK\""},
+         Action::Create},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +275,8 @@ TEST(ScriptGenerator, ADroppedColumnLetsGoOfWhatMentionsIt) {
     data.nulls["CUSTOMER.CITY"] = 1;
     const Script s = GenerateScript(left, right, &data);
     const auto texts = Texts(s);
-    const std::size_t stub = At(texts, "CREATE OR ALTER PROCEDURE \"P_CITY\"\nAS\nBEGIN\n  SUSPEND;\nEND");
+    const std::size_t stub =
+        At(texts, "CREATE OR ALTER PROCEDURE \"P_CITY\"\nAS\nBEGIN\n  SUSPEND;\nEND");
     const std::size_t view = At(texts, "DROP VIEW \"V_CITY\"");
     const std::size_t drop = At(texts, "ALTER TABLE \"CUSTOMER\" DROP \"CITY\"");
     EXPECT_LT(stub, drop);
@@ -294,7 +313,11 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
          Loss::NarrowedType,
          "A(z) CUSTOMER.NAME oszlop típusa szűkül (VARCHAR(40) CHARACTER SET NONE → VARCHAR(10) "
          "CHARACTER SET NONE): 3 nem NULL értéknek kell beleférnie."},
-        {"dropped table", [](Model& m) { m.tables.pop_back(); m.constraints.pop_back(); },
+        {"dropped table",
+         [](Model& m) {
+             m.tables.pop_back();
+             m.constraints.pop_back();
+         },
          [](FakeData& d) { d.rows["ITEM"] = 7; }, Loss::DroppedTable,
          "A(z) ITEM tábla eldobásával 7 sora elvész."},
         {"NOT NULL column without a default",
@@ -353,7 +376,8 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
         }
         // Held back by default: commented out under its warning.
         const std::string text = ScriptText(s, {"L", "R", false});
-        const std::string warning = "-- FIGYELEM: " + std::string(LossCode(c.loss)) + ": " + c.warning;
+        const std::string warning =
+            "-- FIGYELEM: " + std::string(LossCode(c.loss)) + ": " + c.warning;
         EXPECT_NE(text.find(warning + "\n-- (visszatartva"), std::string::npos) << text;
         EXPECT_NE(text.find("-- " + lossy[0]->text.substr(0, lossy[0]->text.find('\n')) + ";"),
                   std::string::npos)
@@ -390,14 +414,13 @@ TEST(ScriptGenerator, AUsedDomainNarrowedIsMadeAgainWithItsColumnsOnACopy) {
     const Script s = GenerateScript(left, right, &data);
     EXPECT_TRUE(s.refusals.empty());
     const auto texts = Texts(s);
-    const std::size_t copy = At(texts, "CREATE DOMAIN \"KV$D_CITY\" AS VARCHAR(5) CHARACTER SET NONE");
-    const std::size_t add =
-        At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_CITY\" \"KV$D_CITY\"");
+    const std::size_t copy =
+        At(texts, "CREATE DOMAIN \"KV$D_CITY\" AS VARCHAR(5) CHARACTER SET NONE");
+    const std::size_t add = At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_CITY\" \"KV$D_CITY\"");
     const std::size_t drop = At(texts, "DROP DOMAIN \"D_CITY\"");
     const std::size_t again =
         At(texts, "CREATE DOMAIN \"D_CITY\" AS VARCHAR(5) CHARACTER SET NONE NOT NULL");
-    const std::size_t back =
-        At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" TYPE \"D_CITY\"");
+    const std::size_t back = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" TYPE \"D_CITY\"");
     const std::size_t gone = At(texts, "DROP DOMAIN \"KV$D_CITY\"");
     EXPECT_LT(copy, add);
     EXPECT_LT(add, drop);
@@ -432,9 +455,8 @@ TEST(ScriptGenerator, DialectOneWritesNamesBare) {
     Model right = left;
     Find(right, "CUSTOMER", "NAME")->type = Varchar(60);
     const Script s = GenerateScript(left, right);
-    EXPECT_EQ(Texts(s),
-              std::vector<std::string>{"ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60) "
-                                       "CHARACTER SET NONE"});
+    EXPECT_EQ(Texts(s), std::vector<std::string>{"ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60) "
+                                                 "CHARACTER SET NONE"});
 }
 
 TEST(ScriptGenerator, TypesAsDdlWritesThem) {
