@@ -1476,21 +1476,34 @@ void Generator::Code() {
             Add(kRelease, ObjectKind::Trigger, t.name, Action::Alter, TriggerText(t, true), true);
         }
     }
-    // Routines stubbed with their own parameters written as types.
+    // Routines stubbed with their own parameters written as types. One that goes shares a group
+    // with its drop: held back, it keeps its body too.
+    std::map<std::string, int> dropGroup;
+    const auto groupFor = [&](const std::string& name, bool goes) {
+        group_ = goes ? (dropGroup[name] = ++groups_) : 0;
+    };
     for (const auto& p : L.procedures) {
         if (!releasedProcedures.count(p.name) || !p.engine.empty()) continue;
+        groupFor(p.name, Find(rp, p.name) == nullptr);
         Add(kRelease, ObjectKind::Procedure, p.name, Action::Alter, ProcedureText(p, true, true),
             true);
     }
     for (const auto& f : L.functions) {
         if (!releasedFunctions.count(f.name) || !f.engine.empty()) continue;
+        groupFor(f.name, Find(rf, f.name) == nullptr);
         Add(kRelease, ObjectKind::Function, f.name, Action::Alter, FunctionText(f, true, true),
             true);
     }
     for (const auto& p : L.packages) {
         if (!releasedPackages.count(p.name) || !p.bodySource) continue;
+        groupFor(p.name, Find(rpk, p.name) == nullptr);
         Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
     }
+    group_ = 0;
+    const auto dropGroupOf = [&](const std::string& name) {
+        const auto found = dropGroup.find(name);
+        group_ = found == dropGroup.end() ? 0 : found->second;
+    };
     // Views: those that mention others dropped first.
     {
         std::vector<std::string> order;
@@ -1529,6 +1542,7 @@ void Generator::Code() {
     // Routines that go.
     for (const auto& p : L.packages) {
         if (Find(rpk, p.name) == nullptr) {
+            dropGroupOf(p.name);
             auto& s = Add(kDropRoutines, ObjectKind::Package, p.name, Action::Drop,
                           "DROP PACKAGE " + N(p.name));
             Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " csomag eldobásával a kódja elvész.");
@@ -1536,6 +1550,7 @@ void Generator::Code() {
     }
     for (const auto& p : L.procedures) {
         if (!p.package.empty() || Find(rp, p.name) != nullptr) continue;
+        dropGroupOf(p.name);
         auto& s = Add(kDropRoutines, ObjectKind::Procedure, p.name, Action::Drop,
                       "DROP PROCEDURE " + N(p.name));
         Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " eljárás eldobásával a kódja elvész.");
@@ -1545,6 +1560,7 @@ void Generator::Code() {
         const Function* r = Find(rf, f.name);
         const bool legacyChanged = f.legacy && r != nullptr && !functionSame(f);
         if (r != nullptr && !legacyChanged && r->legacy == f.legacy) continue;
+        dropGroupOf(r == nullptr ? f.name : std::string());
         auto& s = Add(kDropRoutines, f.legacy ? ObjectKind::ExternalFunction : ObjectKind::Function,
                       f.name, Action::Drop,
                       (f.legacy ? "DROP EXTERNAL FUNCTION " : "DROP FUNCTION ") + N(f.name));
@@ -1555,6 +1571,8 @@ void Generator::Code() {
             recreated_.insert(f.name);
         }
     }
+
+    group_ = 0;
 
     // Creates: stubs of every routine that is new or redefined, with RIGHT's parameters; the
     // legacy functions and package headers; the views in order; the real bodies.

@@ -570,6 +570,7 @@ protected:
             "INSERT INTO T VALUES (5, 'z', 30, 'c5', NULL)",
             "GRANT SELECT ON T TO KORVENT",
             "GRANT SELECT ON OLD_LOG TO KORVENT",
+            "CREATE PROCEDURE P_OLD AS BEGIN DELETE FROM OLD_LOG WHERE ID < 0; END",
         };
         left.insert(left.begin(), common.begin(), common.end());
         fixture::CreateDatabase(Path("LOSS_L.FDB"), 3, left);
@@ -586,6 +587,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(r.status, 2) << r.err;
     // One line for each, the rebuild of T.D once.
     EXPECT_EQ(r.err,
+              "FIGYELEM: dropped-routine: A(z) P_OLD eljárás eldobásával a kódja elvész. "
+              "(visszatartva)\n"
               "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
               "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie. "
               "(visszatartva)\n"
@@ -616,6 +619,11 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(Rows(work, "SELECT ID, A, B, C, D FROM T ORDER BY ID") +
                   Rows(work, "SELECT COUNT(*) FROM OLD_LOG"),
               before);
+    // Every statement of this pair can lose data: held back, LEFT's schema is as it was, the
+    // body of the procedure that would go too.
+    const ProgramRun unchanged = Diff(
+        {"--schema", QString::fromStdString(work), QString::fromStdString(Path("LOSS_L.FDB"))});
+    EXPECT_EQ(unchanged.status, 0) << unchanged.out;
     // What is still to do is the same held back statements.
     const ProgramRun again = Script(work, Path("LOSS_R.FDB"), {});
     EXPECT_EQ(again.status, 2);
@@ -665,8 +673,9 @@ TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
     EXPECT_LT(dropTable, unique);  // drops before creates
     const std::set<std::string> seen(codes.begin(), codes.end());
     // Every statement of this pair can lose data.
-    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column", "narrowed-type",
-                                           "not-null-over-nulls", "unique-over-duplicates"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column", "dropped-routine",
+                                           "narrowed-type", "not-null-over-nulls",
+                                           "unique-over-duplicates"}));
     // The same statements as the text, in its order.
     const ProgramRun text = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
     std::size_t from = 0;

@@ -289,6 +289,24 @@ TEST(ScriptGenerator, ADroppedColumnLetsGoOfWhatMentionsIt) {
     EXPECT_EQ(WrittenStatements(s, true), static_cast<int>(texts.size()));
 }
 
+TEST(ScriptGenerator, ARoutineThatGoesKeepsItsBodyWhileItsDropIsHeldBack) {
+    Model left = Shop();
+    Procedure p;
+    p.name = "P_OLD";
+    p.source = "BEGIN\n  DELETE FROM ITEM;\nEND";
+    left.procedures = {p};
+    const Script s = GenerateScript(left, Shop());
+    const auto texts = Texts(s);
+    const std::size_t stub = At(texts, "CREATE OR ALTER PROCEDURE \"P_OLD\"\nAS\nBEGIN\nEND");
+    const std::size_t drop = At(texts, "DROP PROCEDURE \"P_OLD\"");
+    EXPECT_LT(stub, drop);
+    EXPECT_EQ(s.statements[drop].loss, Loss::DroppedRoutine);
+    EXPECT_EQ(s.statements[stub].loss, Loss::DroppedRoutine);
+    EXPECT_EQ(s.statements[stub].group, s.statements[drop].group);
+    EXPECT_NE(s.statements[stub].group, 0);
+    EXPECT_EQ(WrittenStatements(s, false), 0);
+}
+
 TEST(ScriptGenerator, LossesCarryLeftsCounts) {
     struct Case {
         const char* what;
