@@ -95,12 +95,13 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
         trouble = true;
     }
-    int previousGroup = 0;
+    const Statement* previous = nullptr;
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
-        // A rebuild held back whole has one warning.
-        const bool same = s.group != 0 && s.group == previousGroup;
-        previousGroup = s.group;
+        // A rebuild held back whole has each of its warnings once.
+        const bool same = previous != nullptr && s.group != 0 && s.group == previous->group &&
+                          s.warning == previous->warning;
+        previous = &s;
         if (same) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
             << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';

@@ -686,6 +686,30 @@ TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
     }
 }
 
+TEST_F(KvarnelDiffScript, ARebuildNearTheRecordFormatLimitIsHeldBack) {
+    // 243 record formats: the table made, then a column added and dropped 121 times.
+    std::vector<std::string> left = {
+        "CREATE TABLE RF (ID INTEGER, A VARCHAR(10) CHARACTER SET UTF8)",
+        "GRANT SELECT ON RF TO KORVENT",
+        "INSERT INTO RF VALUES (1, 'a')",
+    };
+    for (int i = 0; i < 121; ++i) {
+        left.push_back("ALTER TABLE RF ADD X INTEGER");
+        left.push_back("ALTER TABLE RF DROP X");
+    }
+    fixture::CreateDatabase(Path("RF_L.FDB"), 3, left);
+    fixture::CreateDatabase(
+        Path("RF_R.FDB"), 3,
+        {"CREATE TABLE RF (ID INTEGER, A VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI)",
+         "GRANT SELECT ON RF TO KORVENT"});
+    const ProgramRun r = Script(Path("RF_L.FDB"), Path("RF_R.FDB"), {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "FIGYELEM: record-format-limit: A(z) RF tábla 243 rekordformátumot használt el a "
+              "255-ből, és a szkript további 2 módosítást kér rajta. (visszatartva)\n");
+    EXPECT_NE(r.out.find("-- ALTER TABLE \"RF\" ADD \"KV$1_A\""), std::string::npos) << r.out;
+}
+
 TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
     fixture::CreateDatabase(Path("V_BASE.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("V_CHANGED.FDB"), 3,
