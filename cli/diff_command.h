@@ -30,6 +30,11 @@ struct DiffOptions {
     // The right pass after the left one on the same connections, even when a second pair of
     // connections is at hand.
     bool sequential = false;
+    // The script that makes LEFT's schema like RIGHT's (cli/script_command.h), with its
+    // statements that can lose data written out, and tried on a copy of LEFT first.
+    bool script = false;
+    bool allowDataLoss = false;
+    bool verify = false;
 };
 
 // A second pair of connections, for the right pass to run beside the left one.

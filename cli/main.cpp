@@ -5,6 +5,7 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/schema_command.h"
+#include "cli/script_command.h"
 #include "firebird/connection_factory.h"
 #include "process/client_start.h"
 #include "process/interrupt.h"
@@ -90,6 +91,9 @@ int main(int argc, char* argv[]) {
         return failedBeforeComparing(
             failure, kvarnel::Side::Left,
             {kvarnel::ClientLibraryLoadFailure(), kvarnel::ClientLibraryInstallHint()});
+    }
+    if (line.options.script) {
+        return kvarnel::migrate::RunScriptCommand(left, right, line.options, std::cout, std::cerr);
     }
     if (line.options.schema) {
         return kvarnel::schema::RunSchemaCommand(

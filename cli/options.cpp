@@ -28,6 +28,12 @@ CommandLine ParseCommandLine(std::vector<std::string_view> args) {
             line.options.schema = true;
         } else if (args[0] == "--sequential") {
             line.options.sequential = true;
+        } else if (args[0] == "--script") {
+            line.options.script = true;
+        } else if (args[0] == "--allow-data-loss") {
+            line.options.allowDataLoss = true;
+        } else if (args[0] == "--verify") {
+            line.options.verify = true;
         } else if (args[0] == "-v" || args[0] == "--verbose") {
             line.options.verbose = true;
         } else if (args[0] == "--format=text" || args[0] == "--format=json") {
@@ -38,6 +44,9 @@ CommandLine ParseCommandLine(std::vector<std::string_view> args) {
         }
     }
     if (badOption || args.size() != 2) return line;
+    // --allow-data-loss and --verify belong to --script, which --schema does not take.
+    const auto& o = line.options;
+    if ((o.script && o.schema) || (!o.script && (o.allowDataLoss || o.verify))) return line;
     line.action = CommandLine::Action::Compare;
     line.left = std::string(args[0]);
     line.right = std::string(args[1]);

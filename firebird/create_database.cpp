@@ -71,4 +71,37 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
     }
 }
 
+int RunStatementsAs(const std::string& path, const std::string& user, int dialect,
+                    const std::vector<std::string>& statements, std::string& failure) {
+    const ib::ClientLibrary& client = ib::Client();
+    std::string dpb;
+    dpb += static_cast<char>(isc_dpb_version1);
+    dpb += static_cast<char>(isc_dpb_user_name);
+    dpb += static_cast<char>(user.size());
+    dpb += user;
+    ib::DatabaseHandle database;
+    ib::StatusVector status;
+    ib::Check(client.isc_attach_database(status.get(), 0, path.c_str(), database.Address(),
+                                         static_cast<short>(dpb.size()), dpb.data()),
+              status);
+    int refused = -1;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        try {
+            RunInOwnTransaction(database, dialect, statements[i]);
+        } catch (const std::exception& error) {
+            failure = error.what();
+            refused = static_cast<int>(i);
+            break;
+        }
+    }
+    try {
+        ib::Check(client.isc_detach_database(status.get(), database.Address()), status);
+        database.Reset();
+    } catch (...) {
+        database.ReleaseQuietly();
+        throw;
+    }
+    return refused;
+}
+
 }  // namespace kvarnel

@@ -12,8 +12,9 @@ declare -A allowed=(
     [compare]="core report compare"
     [firebird]="core firebird"
     [schema]="core firebird schema"
+    [migrate]="core firebird schema migrate"
     [process]="core firebird process"
-    [cli]="core report compare firebird schema process cli"
+    [cli]="core report compare firebird schema migrate process cli"
     [app]="core report compare firebird process app"
 )
 declare -A qt=([process]=yes [cli]=yes [app]=yes)

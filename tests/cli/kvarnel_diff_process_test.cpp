@@ -59,7 +59,11 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
          {QStringList{}, QStringList{"a.gdb"}, QStringList{"a.gdb", "b.gdb", "c.gdb"},
           QStringList{"-v"}, QStringList{"-v", "a.gdb"}, QStringList{"a.gdb", "-v", "b.gdb"},
           QStringList{"--format=json", "a.gdb"}, QStringList{"a.gdb", "--format=json", "b.gdb"},
-          QStringList{"--format=csv", "a.gdb", "b.gdb"}}) {
+          QStringList{"--format=csv", "a.gdb", "b.gdb"},
+          // --allow-data-loss and --verify belong to --script, which --schema does not take.
+          QStringList{"--allow-data-loss", "a.gdb", "b.gdb"},
+          QStringList{"--schema", "--verify", "a.gdb", "b.gdb"},
+          QStringList{"--script", "--schema", "a.gdb", "b.gdb"}, QStringList{"--script", "a.gdb"}}) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         // JSON asked for before the fault: a document of the refusal; otherwise nothing.
@@ -73,6 +77,9 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
                   "Használat: kvarnel-diff [-v] [--format=text|json] BAL JOBB\n"
                   "   vagy:  kvarnel-diff --example KÖNYVTÁR\n"
                   "   vagy:  kvarnel-diff --schema [--format=text|json] BAL JOBB\n"
+                  "   vagy:  kvarnel-diff --script [--allow-data-loss] [--verify] "
+                  "[--format=text|json]\n"
+                  "                       BAL JOBB\n"
                   "Részletek: kvarnel-diff --help\n")
             << args.join(' ').toStdString();
     }

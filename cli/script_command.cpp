@@ -1,0 +1,163 @@
+#include "cli/script_command.h"
+
+#include "cli/schema_command.h"
+#include "firebird/ib_database.h"
+#include "migrate/left_data.h"
+#include "migrate/script_generator.h"
+#include "migrate/verify.h"
+#include "report/error_text.h"
+#include "schema/schema_reader.h"
+
+#include <exception>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+namespace kvarnel::migrate {
+
+namespace {
+
+schema::Model ReadSchema(const std::string& path, const char* componentName) {
+    ib::IBDatabase database(componentName);
+    database.SetDatabaseName(path);
+    schema::SchemaReader reader(database);
+    schema::Model model = reader.Read();
+    database.Disconnect();
+    return model;
+}
+
+std::string StatementsJson(const std::string& left, const std::string& right, const Script& script,
+                           bool allowDataLoss, const std::string* failure,
+                           const std::pair<bool, std::string>* verification) {
+    using schema::JsonString;
+    std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
+                       "},\n  \"right\": {\"path\": " + JsonString(right) +
+                       "},\n  \"statements\": [";
+    for (std::size_t i = 0; i < script.statements.size(); ++i) {
+        const Statement& s = script.statements[i];
+        const bool lossy = s.loss != Loss::None;
+        json += i == 0 ? "\n" : ",\n";
+        json += "    {\"object\": " + JsonString(s.object) +
+                ", \"kind\": " + JsonString(schema::KindJsonName(s.kind)) +
+                ", \"action\": " + JsonString(ActionName(s.action)) +
+                ", \"code\": " + (lossy ? JsonString(LossCode(s.loss)) : "null") +
+                ", \"warning\": " + (lossy ? JsonString(s.warning) : "null") +
+                ", \"heldBack\": " + (lossy && !allowDataLoss ? "true" : "false") +
+                ", \"text\": " + JsonString(s.text) + "}";
+    }
+    json += script.statements.empty() ? "],\n" : "\n  ],\n";
+    json += "  \"refusals\": [";
+    for (std::size_t i = 0; i < script.refusals.size(); ++i) {
+        const Refusal& r = script.refusals[i];
+        json += i == 0 ? "\n" : ",\n";
+        json += "    {\"object\": " + JsonString(r.object) +
+                ", \"kind\": " + JsonString(schema::KindJsonName(r.kind)) +
+                ", \"message\": " + JsonString(r.message) + "}";
+    }
+    json += script.refusals.empty() ? "],\n" : "\n  ],\n";
+    if (verification != nullptr) {
+        json += std::string("  \"verification\": {\"converged\": ") +
+                (verification->first ? "true" : "false") +
+                ", \"message\": " + JsonString(verification->second) + "},\n";
+    }
+    json += "  \"failure\": " +
+            (failure != nullptr ? "{\"message\": " + JsonString(*failure) + "}" : "null") + "\n}\n";
+    return json;
+}
+
+}  // namespace
+
+int RunScriptCommand(const std::string& left, const std::string& right, const DiffOptions& options,
+                     std::ostream& out, std::ostream& err) {
+    const bool json = options.format == DiffFormat::Json;
+    Script script;
+    schema::Model l, r;
+    std::unique_ptr<DatabaseLeftData> data;
+    const auto fail = [&](const std::string& message) {
+        err << kApplicationTitle << ": " << message << '\n';
+        if (json) out << StatementsJson(left, right, {}, options.allowDataLoss, &message, nullptr);
+        out.flush();
+        return 2;
+    };
+    try {
+        l = ReadSchema(left, "IBDatabase1");
+        r = ReadSchema(right, "IBDatabase2");
+        data = std::make_unique<DatabaseLeftData>(left, l.database.dialect);
+        script = GenerateScript(l, r, data.get());
+        // --verify asks again, of the same counts.
+        if (!options.verify) data->Close();
+    } catch (const std::exception& failure) {
+        return fail(FailureText(failure));
+    }
+
+    bool trouble = false;
+    for (const auto& refusal : script.refusals) {
+        err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
+        trouble = true;
+    }
+    const Statement* previous = nullptr;
+    for (const auto& s : script.statements) {
+        if (s.loss == Loss::None) continue;
+        // A rebuild held back whole has each of its warnings once.
+        const bool same = previous != nullptr && s.group != 0 && s.group == previous->group &&
+                          s.warning == previous->warning;
+        previous = &s;
+        if (same) continue;
+        err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
+            << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
+        if (!options.allowDataLoss) trouble = true;
+    }
+
+    std::string verification;
+    bool converged = false;
+    if (options.verify) {
+        try {
+            const Verification v = VerifyScript(l, r, options.allowDataLoss, data.get());
+            data->Close();
+            if (v.copyFailed) {
+                verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
+                               "\nAz utasítás: " + v.failedStatement;
+            } else if (!v.copyDifferences.empty()) {
+                verification =
+                    "A BAL oldal másolata nem egyezik a BAL oldallal, a szkript nem "
+                    "próbálható ki rajta: " +
+                    schema::FindingLine(v.copyDifferences.front());
+            } else if (!v.failedStatement.empty()) {
+                verification = "A szkript a másolaton hibára futott: " + v.failure +
+                               "\nAz utasítás: " + v.failedStatement;
+            } else if (!v.remaining.empty()) {
+                verification = "A szkript a másolaton nem vezetett egyezésre; az első eltérés: " +
+                               schema::FindingLine(v.remaining.front());
+            }
+            if (verification.empty()) {
+                verification =
+                    "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
+                converged = true;
+                err << "Kvarnel: Ellenőrzés: " << verification << '\n';
+            } else {
+                err << "Kvarnel: Ellenőrzés: " << verification << '\n';
+                trouble = true;
+            }
+        } catch (const std::exception& failure) {
+            return fail(FailureText(failure));
+        }
+    }
+
+    const std::pair<bool, std::string> verified{converged, verification};
+    if (json) {
+        out << StatementsJson(left, right, script, options.allowDataLoss, nullptr,
+                              options.verify ? &verified : nullptr);
+    } else {
+        out << ScriptText(script, {left, right, options.allowDataLoss});
+    }
+    out.flush();
+    if (!out) {
+        err << kApplicationTitle << ": "
+            << "A szkriptet nem sikerült kiírni." << '\n';
+        return 2;
+    }
+    if (trouble) return 2;
+    return script.statements.empty() ? 0 : 1;
+}
+
+}  // namespace kvarnel::migrate

@@ -1,0 +1,2086 @@
+#include "migrate/script_generator.h"
+
+#include "schema/catalogue_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace kvarnel::migrate {
+
+using namespace schema;
+
+namespace {
+
+// The words and delimited names of a source text, as the engine would resolve them: a plain
+// word upper-cased, a delimited one exactly. String literals and comments hold none.
+std::set<std::string> Tokens(const std::string& text) {
+    std::set<std::string> tokens;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\'') {
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == '\'') {
+                    if (i + 1 < text.size() && text[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            ++i;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (c == '"') {
+            std::string name;
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        name += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                name += text[i];
+            }
+            ++i;
+            tokens.insert(name);
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::string word;
+            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
+                                       text[i] == '_' || text[i] == '$')) {
+                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+                ++i;
+            }
+            tokens.insert(word);
+        } else {
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+std::string Src(const OptionalText& text) { return text ? NormalizeSource(*text) : std::string(); }
+
+bool IsGeneratedIndex(const std::string& name) {
+    return IsGeneratedName(name, "RDB$PRIMARY") || IsGeneratedName(name, "RDB$FOREIGN") ||
+           IsGeneratedName(name, "RDB$");
+}
+
+const char* ConstraintWord(ConstraintKind kind) {
+    switch (kind) {
+        case ConstraintKind::PrimaryKey: return "PRIMARY KEY";
+        case ConstraintKind::Unique: return "UNIQUE";
+        case ConstraintKind::ForeignKey: return "FOREIGN KEY";
+        case ConstraintKind::Check: return "CHECK";
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator = ", ") {
+    std::string text;
+    for (const auto& item : items) {
+        if (!text.empty()) text += separator;
+        text += item;
+    }
+    return text;
+}
+
+// What a constraint is apart from an engine-made name, as the comparison matches them.
+std::string ConstraintKey(const Constraint& c) {
+    if (c.kind == ConstraintKind::PrimaryKey) return c.table + "\nPRIMARY KEY";
+    if (!IsGeneratedName(c.name, "INTEG_")) return c.table + "\nname\n" + c.name;
+    std::string key = c.table + "\n" + ConstraintWord(c.kind) + "\n";
+    if (c.kind == ConstraintKind::Check) return key + Src(c.checkSource);
+    return key + Joined(c.columns);
+}
+
+// Each constraint of a model by its key; keys that repeat are numbered in the order of all a
+// constraint holds, as the comparison numbers them.
+std::map<std::string, const Constraint*> ConstraintsByKey(const Model& m) {
+    std::vector<std::pair<std::string, const Constraint*>> keyed;
+    for (const auto& c : m.constraints) keyed.emplace_back(ConstraintKey(c), &c);
+    const auto whole = [](const Constraint& c) {
+        return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
+                       c.updateRule, c.deleteRule, Src(c.checkSource)});
+    };
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return whole(*a.second) < whole(*b.second);
+    });
+    std::map<std::string, const Constraint*> byKey;
+    for (std::size_t i = 0, n = 0; i < keyed.size(); ++i) {
+        n = i > 0 && keyed[i].first == keyed[i - 1].first ? n + 1 : 0;
+        byKey.emplace(n == 0 ? keyed[i].first : keyed[i].first + "\n#" + std::to_string(n),
+                      keyed[i].second);
+    }
+    return byKey;
+}
+
+template <class T>
+std::map<std::string, const T*> ByName(const std::vector<T>& items) {
+    std::map<std::string, const T*> map;
+    for (const auto& item : items) map.emplace(item.name, &item);
+    return map;
+}
+
+template <class T>
+const T* Find(const std::map<std::string, const T*>& map, const std::string& name) {
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : found->second;
+}
+
+// Two types the same as DDL writes them: what the engine derives for a computed column may hold
+// more than DDL can say.
+bool SameType(const DataType& a, const DataType& b) {
+    return TypeDdl(a, 3) == TypeDdl(b, 3) && a.collation == b.collation;
+}
+
+bool IsString(const DataType& t) { return t.fieldType == 14 || t.fieldType == 37; }
+bool IsExact(const DataType& t) {
+    return t.fieldType == 7 || t.fieldType == 8 || t.fieldType == 16;
+}
+int Digits(const DataType& t) {
+    if (t.precision > 0) return t.precision;
+    return t.fieldType == 7 ? 4 : t.fieldType == 8 ? 9 : 18;
+}
+int Bytes(const DataType& t) { return t.fieldType == 7 ? 2 : t.fieldType == 8 ? 4 : 8; }
+
+// Whether a value of type `from` may not fit `to`.
+bool Narrows(const DataType& from, const DataType& to) {
+    if (SameType(from, to)) return false;
+    if (IsString(from) && IsString(to)) {
+        return to.charLength.value_or(to.length) < from.charLength.value_or(from.length) ||
+               to.characterSet != from.characterSet;
+    }
+    if (IsExact(from) && IsExact(to)) {
+        return to.scale > from.scale || Digits(to) + to.scale < Digits(from) + from.scale ||
+               Bytes(to) < Bytes(from) || Digits(to) < Digits(from);
+    }
+    if (IsExact(from) && to.fieldType == 27) return false;
+    if (from.fieldType == 10 && to.fieldType == 27) return false;
+    if (IsString(to) && !IsString(from) && from.fieldType != 261) {
+        return to.charLength.value_or(to.length) < 32;
+    }
+    return true;
+}
+
+// Whether the engine changes the type in place, with no loss: strings made longer in the same
+// character set and collation, numbers of the same scale made wider.
+bool WidensInPlace(const DataType& from, const DataType& to) {
+    if (!from.dimensions.empty() || !to.dimensions.empty()) return false;
+    if (IsString(from) && IsString(to)) {
+        return (from.fieldType == to.fieldType || (from.fieldType == 14 && to.fieldType == 37)) &&
+               from.characterSet == to.characterSet && from.collation == to.collation &&
+               to.charLength.value_or(to.length) >= from.charLength.value_or(from.length);
+    }
+    if (IsExact(from) && IsExact(to)) {
+        return from.scale == to.scale && Bytes(to) >= Bytes(from) && Digits(to) >= Digits(from) &&
+               (from.subType == to.subType || from.scale == 0);
+    }
+    return false;
+}
+
+std::string Count(const std::optional<long long>& n) {
+    return n ? std::to_string(*n) : std::string("ismeretlen számú");
+}
+
+// The engine's limit of record formats per table, and how close a rebuild may come to it.
+constexpr long long kRecordFormats = 255;
+constexpr long long kFormatMargin = 10;
+
+class Generator {
+public:
+    Generator(const Model& left, const Model& right, LeftData* data)
+        : L(left), R(right), data_(data), dialect_(left.database.dialect) {}
+
+    Script Run();
+
+private:
+    // Phases in the order the script runs them.
+    enum Phase {
+        kRevoke,
+        kRelease,
+        kDropTriggers,
+        kDropForeignKeys,
+        kDropKeys,
+        kDropIndexes,
+        kDropRoutines,
+        kDropEarly,  // what is made again at once: an unused domain or collation, a table
+        kDatabase,
+        kBasics,
+        kNewTables,
+        kTables,
+        kDropTables,
+        kDropOthers,
+        kDomainSwap,  // a used domain made again once its columns have moved to a copy
+        kKeys,
+        kForeignKeys,
+        kChecks,
+        kIndexes,
+        kStubs,
+        kViews,
+        kBodies,
+        kPackageBodies,
+        kTriggers,
+        kGrants,
+        kComments,
+        kPhases
+    };
+
+    std::string N(const std::string& name) const {
+        if (dialect_ < 3) return name;
+        std::string quoted = "\"";
+        for (char c : name) {
+            quoted += c;
+            if (c == '"') quoted += '"';
+        }
+        return quoted + "\"";
+    }
+    static std::string Q(const std::string& text) {
+        std::string quoted = "'";
+        for (char c : text) {
+            quoted += c;
+            if (c == '\'') quoted += '\'';
+        }
+        return quoted + "'";
+    }
+    // A routine's name: PACKAGE.NAME for a packaged one.
+    std::string RoutineName(const std::string& package, const std::string& name) const {
+        if (package.empty()) return N(name);
+        return N(package) + "." + N(name.substr(package.size() + 1));
+    }
+
+    Statement& Add(Phase phase, ObjectKind kind, const std::string& object, Action action,
+                   std::string text, bool body = false) {
+        Statement s;
+        s.kind = kind;
+        s.object = object;
+        s.action = action;
+        s.text = std::move(text);
+        s.body = body;
+        s.group = group_;
+        phases_[phase].push_back(std::move(s));
+        return phases_[phase].back();
+    }
+    void Refuse(ObjectKind kind, const std::string& object, const std::string& message) {
+        refusals_.push_back({kind, object, message});
+    }
+    void Lose(Statement& s, Loss loss, std::string warning) {
+        s.loss = loss;
+        s.warning = std::move(warning);
+    }
+
+    // Text of definitions.
+    std::string Type(const DataType& t) const { return TypeDdl(t, dialect_); }
+    std::string Collate(const DataType& t) const {
+        if (t.collation.empty() || t.collation == t.characterSet) return {};
+        return " COLLATE " + N(t.collation);
+    }
+    std::string ColumnDefinition(const Column& c, const std::string& name) const;
+    std::string ParameterDefinition(const Parameter& p, bool resolved) const;
+    std::string ProcedureText(const Procedure& p, bool stub, bool resolved) const;
+    std::string FunctionText(const Function& f, bool stub, bool resolved) const;
+    std::string LegacyFunctionText(const Function& f) const;
+    std::string TriggerText(const Trigger& t, bool stub) const;
+    std::string ViewText(const View& v) const;
+    std::string ConstraintText(const Constraint& c, const Model& m) const;
+    std::string IndexText(const Index& i) const;
+    std::string DomainText(const Domain& d) const;
+    std::string CollationText(const Collation& c) const;
+    std::string PrivilegeTarget(const Privilege& p) const;
+    std::string PrivilegeWhat(const Privilege& p) const;
+    std::string Grantee(const Privilege& p) const;
+
+    // The parts of the work.
+    void Database();
+    void Basics();
+    void Tables();
+    void OneTable(const schema::Table& l, const schema::Table& r);
+    void Constraints();
+    void Indexes();
+    void Code();
+    void Privileges();
+    void Comments();
+
+    // Marks name as changed: what mentions it must let go of it.
+    void Touch(const std::string& name) { touched_.insert(name); }
+    bool Mentions(const std::set<std::string>& tokens) const {
+        for (const auto& t : touched_) {
+            if (tokens.count(t)) return true;
+        }
+        return false;
+    }
+    void TouchColumn(const std::string& table, const std::string& column) {
+        touchedColumns_.insert({table, column});
+        Touch(column);
+    }
+    bool ColumnTouched(const std::string& table, const std::string& column) const {
+        return touchedColumns_.count({table, column}) != 0;
+    }
+    std::set<std::string> RoutineTokens(const std::vector<Parameter>& parameters,
+                                        const OptionalText& source) const {
+        auto tokens = Tokens(source.value_or(""));
+        for (const auto& p : parameters) {
+            if (!p.domain.empty()) tokens.insert(p.domain);
+            if (!p.typeOfTable.empty()) {
+                tokens.insert(p.typeOfTable);
+                tokens.insert(p.typeOfColumn);
+            }
+        }
+        return tokens;
+    }
+
+    // The loss counts.
+    std::optional<long long> Rows(const std::string& table) {
+        return data_ ? data_->Rows(table) : std::nullopt;
+    }
+    std::optional<long long> Nulls(const std::string& table, const std::string& column) {
+        return data_ ? data_->Nulls(table, column) : std::nullopt;
+    }
+    std::optional<long long> Values(const std::string& table, const std::string& column) {
+        const auto rows = Rows(table);
+        const auto nulls = Nulls(table, column);
+        if (!rows || !nulls) return std::nullopt;
+        return *rows - *nulls;
+    }
+
+    const Model& L;
+    const Model& R;
+    LeftData* data_;
+    int dialect_;
+    std::vector<Statement> phases_[kPhases];
+    std::vector<Refusal> refusals_;
+    int group_ = 0;  // given to each statement added; set around a rebuild
+    int groups_ = 0;
+
+    std::set<std::string> touched_;
+    std::set<std::pair<std::string, std::string>> touchedColumns_;
+    // Domains made again while columns use them: the copy the columns stand on meanwhile.
+    std::map<std::string, std::string> swapped_;
+    std::map<std::string, int> swapGroup_;
+    std::vector<std::pair<std::string, std::string>> swappedColumns_;
+    // Objects dropped and made again, whose grants and comments went with them.
+    std::set<std::string> recreated_;
+    std::set<std::pair<std::string, std::string>> rebuiltColumns_;
+    std::set<std::string> droppedTables_;
+    std::set<std::string> redefinedRoutines_;
+    std::map<std::string, int> formatChanges_;
+    // The ADD statements of rebuilt columns, by table, as places in the table phase.
+    std::map<std::string, std::vector<std::size_t>> rebuildStatements_;
+};
+
+std::string Generator::ColumnDefinition(const Column& c, const std::string& name) const {
+    std::string text = N(name);
+    if (c.computedSource) {
+        return text + " " + Type(c.type) + " COMPUTED BY " + NormalizeSource(*c.computedSource);
+    }
+    if (!c.domain.empty()) {
+        text += " " + N(c.domain);
+    } else {
+        text += " " + Type(c.type);
+    }
+    if (c.identity) {
+        text += " GENERATED BY DEFAULT AS IDENTITY";
+        if (c.identityStart != 0) text += " (START WITH " + std::to_string(c.identityStart) + ")";
+    }
+    if (c.defaultSource) text += " " + NormalizeSource(*c.defaultSource);
+    if (c.notNull) text += " NOT NULL";
+    if (!c.domain.empty()) {
+        if (!c.collation.empty()) text += " COLLATE " + N(c.collation);
+    } else {
+        text += Collate(c.type);
+    }
+    return text;
+}
+
+std::string Generator::ParameterDefinition(const Parameter& p, bool resolved) const {
+    std::string text = N(p.name) + " ";
+    if (resolved || (p.domain.empty() && p.typeOfTable.empty())) {
+        text += Type(p.type) + Collate(p.type);
+    } else if (!p.typeOfTable.empty()) {
+        text += "TYPE OF COLUMN " + N(p.typeOfTable) + "." + N(p.typeOfColumn);
+    } else {
+        text += (p.typeOf ? "TYPE OF " : "") + N(p.domain);
+    }
+    if (p.notNull && !resolved) text += " NOT NULL";
+    if (p.defaultSource && !resolved) text += " " + NormalizeSource(*p.defaultSource);
+    return text;
+}
+
+// CREATE OR ALTER PROCEDURE; a stub has an empty body (one SUSPEND when the procedure is
+// selectable) and, resolved, its parameters' types written out, so it depends on nothing.
+std::string Generator::ProcedureText(const Procedure& p, bool stub, bool resolved) const {
+    std::vector<std::string> in, out;
+    for (const auto& parameter : p.parameters) {
+        (parameter.output ? out : in).push_back(ParameterDefinition(parameter, resolved));
+    }
+    std::string text = "CREATE OR ALTER PROCEDURE " + N(p.name);
+    if (!in.empty()) text += " (" + Joined(in) + ")";
+    if (!out.empty()) text += "\nRETURNS (" + Joined(out) + ")";
+    if (!p.engine.empty() && !stub) {
+        return text + "\nEXTERNAL NAME " + Q(p.entryPoint) + " ENGINE " + N(p.engine);
+    }
+    if (stub) return text + "\nAS\nBEGIN\n" + (p.selectable ? "  SUSPEND;\n" : "") + "END";
+    return text + "\nAS\n" + Src(p.source);
+}
+
+std::string Generator::FunctionText(const Function& f, bool stub, bool resolved) const {
+    std::vector<std::string> in;
+    const Parameter* result = nullptr;
+    for (const auto& argument : f.arguments) {
+        if (argument.output) {
+            result = &argument;
+        } else {
+            in.push_back(ParameterDefinition(argument, resolved));
+        }
+    }
+    std::string text = "CREATE OR ALTER FUNCTION " + N(f.name);
+    if (!in.empty()) text += " (" + Joined(in) + ")";
+    text += "\nRETURNS ";
+    if (result != nullptr) {
+        std::string type = ParameterDefinition(*result, resolved);
+        text += type.substr(N(result->name).size() + 1);
+    }
+    if (f.deterministic) text += " DETERMINISTIC";
+    if (!f.engine.empty() && !stub) {
+        return text + "\nEXTERNAL NAME " + Q(f.entryPoint) + " ENGINE " + N(f.engine);
+    }
+    if (stub) return text + "\nAS\nBEGIN\n  RETURN NULL;\nEND";
+    return text + "\nAS\n" + Src(f.source);
+}
+
+std::string Generator::LegacyFunctionText(const Function& f) const {
+    std::vector<std::string> in;
+    const Parameter* result = nullptr;
+    for (const auto& a : f.arguments) {
+        if (a.position == f.returnArgument && f.returnArgument == 0) {
+            result = &a;
+            continue;
+        }
+        std::string text = Type(a.type);
+        if (a.mechanism.starts_with("BY DESCRIPTOR")) text += " BY DESCRIPTOR";
+        if (a.mechanism.starts_with("BY SCALAR ARRAY")) text += " BY SCALAR_ARRAY";
+        in.push_back(text);
+    }
+    std::string text = "DECLARE EXTERNAL FUNCTION " + N(f.name);
+    if (!in.empty()) text += "\n  " + Joined(in, ",\n  ");
+    text += "\nRETURNS ";
+    if (f.returnArgument != 0) {
+        text += "PARAMETER " + std::to_string(f.returnArgument);
+    } else if (result != nullptr) {
+        text += Type(result->type);
+        if (result->mechanism.starts_with("BY VALUE")) text += " BY VALUE";
+        if (result->mechanism.starts_with("BY DESCRIPTOR")) text += " BY DESCRIPTOR";
+        if (result->mechanism.ends_with("FREE_IT")) text += " FREE_IT";
+    }
+    return text + "\nENTRY_POINT " + Q(f.entryPoint) + " MODULE_NAME " + Q(f.module);
+}
+
+std::string Generator::TriggerText(const Trigger& t, bool stub) const {
+    std::string text = "CREATE OR ALTER TRIGGER " + N(t.name);
+    if (t.target == TriggerTarget::Table) text += " FOR " + N(t.relation);
+    text += t.active ? " ACTIVE" : " INACTIVE";
+    if (t.target == TriggerTarget::Database) {
+        text += " ON " + t.events;
+    } else {
+        text += " " + t.phase + " " + t.events;
+    }
+    text += " POSITION " + std::to_string(t.position);
+    if (!t.engine.empty()) {
+        return text + "\nEXTERNAL NAME " + Q(t.entryPoint) + " ENGINE " + N(t.engine);
+    }
+    if (stub) return text + "\nAS\nBEGIN\nEND";
+    std::string source = Src(t.source);
+    std::size_t start = source.find_first_not_of(" \t\n");
+    if (start != std::string::npos && source.size() >= start + 2 &&
+        std::toupper(static_cast<unsigned char>(source[start])) == 'A' &&
+        std::toupper(static_cast<unsigned char>(source[start + 1])) == 'S' &&
+        (source.size() == start + 2 ||
+         std::isspace(static_cast<unsigned char>(source[start + 2])))) {
+        return text + "\n" + source;
+    }
+    return text + "\nAS\n" + source;
+}
+
+std::string Generator::ViewText(const View& v) const {
+    std::vector<std::string> columns;
+    for (const auto& c : v.columns) columns.push_back(N(c.name));
+    return "CREATE VIEW " + N(v.name) + " (" + Joined(columns) + ")\nAS\n" + Src(v.source);
+}
+
+std::string Generator::ConstraintText(const Constraint& c, const Model& m) const {
+    std::string text = "ALTER TABLE " + N(c.table) + " ADD ";
+    if (!IsGeneratedName(c.name, "INTEG_")) text += "CONSTRAINT " + N(c.name) + " ";
+    if (c.kind == ConstraintKind::Check) return text + Src(c.checkSource);
+    std::vector<std::string> columns;
+    for (const auto& name : c.columns) columns.push_back(N(name));
+    text += std::string(ConstraintWord(c.kind)) + " (" + Joined(columns) + ")";
+    if (c.kind == ConstraintKind::ForeignKey) {
+        std::vector<std::string> referenced;
+        for (const auto& name : c.referencedColumns) referenced.push_back(N(name));
+        text += " REFERENCES " + N(c.referencedTable) + " (" + Joined(referenced) + ")";
+        if (!c.updateRule.empty() && c.updateRule != "RESTRICT") {
+            text += " ON UPDATE " + c.updateRule;
+        }
+        if (!c.deleteRule.empty() && c.deleteRule != "RESTRICT") {
+            text += " ON DELETE " + c.deleteRule;
+        }
+    }
+    bool descending = false;
+    for (const auto& index : m.indexes) {
+        if (index.name == c.index) descending = index.descending;
+    }
+    const bool named = !IsGeneratedIndex(c.index) && c.index != c.name;
+    if (named || descending) {
+        const std::string index = named || IsGeneratedName(c.name, "INTEG_") ? c.index : c.name;
+        if (!IsGeneratedIndex(index) || !descending) {
+            text += std::string(" USING ") + (descending ? "DESC " : "") + "INDEX " + N(index);
+        }
+    }
+    return text;
+}
+
+std::string Generator::IndexText(const Index& i) const {
+    std::string text = "CREATE ";
+    if (i.unique) text += "UNIQUE ";
+    if (i.descending) text += "DESCENDING ";
+    text += "INDEX " + N(i.name) + " ON " + N(i.table);
+    if (i.expressionSource) return text + " COMPUTED BY " + Src(i.expressionSource);
+    std::vector<std::string> segments;
+    for (const auto& s : i.segments) segments.push_back(N(s));
+    return text + " (" + Joined(segments) + ")";
+}
+
+std::string Generator::DomainText(const Domain& d) const {
+    std::string text = "CREATE DOMAIN " + N(d.name) + " AS " + Type(d.type);
+    if (d.defaultSource) text += " " + Src(d.defaultSource);
+    if (d.notNull) text += " NOT NULL";
+    if (d.checkSource) text += " " + Src(d.checkSource);
+    return text + Collate(d.type);
+}
+
+std::string Generator::CollationText(const Collation& c) const {
+    std::string text = "CREATE COLLATION " + N(c.name) + " FOR " + N(c.characterSet);
+    if (!c.baseCollation.empty()) text += " FROM " + N(c.baseCollation);
+    text += (c.attributes & 1) != 0 ? " PAD SPACE" : " NO PAD";
+    text += (c.attributes & 2) != 0 ? " CASE INSENSITIVE" : " CASE SENSITIVE";
+    text += (c.attributes & 4) != 0 ? " ACCENT INSENSITIVE" : " ACCENT SENSITIVE";
+    if (c.specificAttributes) {
+        // The ICU version is the engine's to set.
+        std::string attributes;
+        std::istringstream in(*c.specificAttributes);
+        for (std::string part; std::getline(in, part, ';');) {
+            if (part.empty() || part.starts_with("COLL-VERSION=")) continue;
+            if (!attributes.empty()) attributes += ";";
+            attributes += part;
+        }
+        if (!attributes.empty()) text += " " + Q(attributes);
+    }
+    return text;
+}
+
+// ON what a grant is: a relation without a word, the rest with their kind.
+std::string Generator::PrivilegeTarget(const Privilege& p) const {
+    switch (p.objectType) {
+        case 0:
+        case 1: return N(p.object);
+        case 5: return "PROCEDURE " + N(p.object);
+        case 15: return "FUNCTION " + N(p.object);
+        case 18: return "PACKAGE " + N(p.object);
+        case 14: return "SEQUENCE " + N(p.object);
+        case 7: return "EXCEPTION " + N(p.object);
+        case 9: return "DOMAIN " + N(p.object);
+        case 17: return "COLLATION " + N(p.object);
+        default: return {};
+    }
+}
+
+std::string Generator::PrivilegeWhat(const Privilege& p) const {
+    static const std::map<std::string, std::string> kWords = {
+        {"S", "SELECT"},     {"I", "INSERT"},  {"U", "UPDATE"}, {"D", "DELETE"},
+        {"R", "REFERENCES"}, {"X", "EXECUTE"}, {"G", "USAGE"}};
+    static const std::map<std::string, std::string> kClasses = {
+        {"SQL$TABLES", "TABLE"},         {"SQL$VIEWS", "VIEW"},
+        {"SQL$PROCEDURES", "PROCEDURE"}, {"SQL$FUNCTIONS", "FUNCTION"},
+        {"SQL$PACKAGES", "PACKAGE"},     {"SQL$GENERATORS", "SEQUENCE"},
+        {"SQL$DOMAINS", "DOMAIN"},       {"SQL$EXCEPTIONS", "EXCEPTION"},
+        {"SQL$ROLES", "ROLE"},           {"SQL$CHARSETS", "CHARACTER SET"},
+        {"SQL$COLLATIONS", "COLLATION"}, {"SQL$FILTERS", "FILTER"}};
+    if (p.privilege == "M") return N(p.object);
+    if (p.objectType >= 20) {
+        const auto cls = kClasses.find(p.object);
+        if (cls == kClasses.end()) return {};
+        if (p.privilege == "C") return "CREATE " + cls->second;
+        if (p.privilege == "L") return "ALTER ANY " + cls->second;
+        if (p.privilege == "O") return "DROP ANY " + cls->second;
+        return {};
+    }
+    const auto word = kWords.find(p.privilege);
+    const std::string target = PrivilegeTarget(p);
+    if (word == kWords.end() || target.empty()) return {};
+    std::string text = word->second;
+    if (!p.column.empty()) text += " (" + N(p.column) + ")";
+    return text + " ON " + target;
+}
+
+std::string Generator::Grantee(const Privilege& p) const {
+    switch (p.granteeType) {
+        case 8: return p.grantee == "PUBLIC" ? std::string("PUBLIC") : "USER " + N(p.grantee);
+        case 13: return "ROLE " + N(p.grantee);
+        case 5: return "PROCEDURE " + N(p.grantee);
+        case 15: return "FUNCTION " + N(p.grantee);
+        case 18: return "PACKAGE " + N(p.grantee);
+        case 2: return "TRIGGER " + N(p.grantee);
+        case 1: return "VIEW " + N(p.grantee);
+        default: return {};
+    }
+}
+
+void Generator::Database() {
+    const auto& l = L.database;
+    const auto& r = R.database;
+    if (l.dialect != r.dialect) {
+        Refuse(ObjectKind::Database, "adatbázis",
+               "Az SQL dialektus (" + std::to_string(l.dialect) + " → " +
+                   std::to_string(r.dialect) + ") csak a gfix programmal állítható át.");
+    }
+    if (l.defaultCharacterSet != r.defaultCharacterSet && !r.defaultCharacterSet.empty()) {
+        Add(kDatabase, ObjectKind::Database, "adatbázis", Action::Alter,
+            "ALTER DATABASE SET DEFAULT CHARACTER SET " + N(r.defaultCharacterSet))
+            .commitAfter = true;
+    }
+    if (l.linger != r.linger) {
+        Add(kDatabase, ObjectKind::Database, "adatbázis", Action::Alter,
+            r.linger == 0 ? std::string("ALTER DATABASE DROP LINGER")
+                          : "ALTER DATABASE SET LINGER TO " + std::to_string(r.linger));
+    }
+}
+
+void Generator::Basics() {
+    // Collations: the engine alters none; an unused one is made again.
+    const auto lc = ByName(L.collations);
+    const auto rc = ByName(R.collations);
+    const auto collationUsed = [&](const std::string& name) {
+        for (const auto& d : L.domains) {
+            if (d.type.collation == name) return true;
+        }
+        for (const auto& t : L.tables) {
+            for (const auto& c : t.columns) {
+                if (c.type.collation == name || c.collation == name) return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& c : L.collations) {
+        const Collation* r = Find(rc, c.name);
+        if (r != nullptr && CollationText(c) == CollationText(*r)) continue;
+        if (collationUsed(c.name)) {
+            if (r == nullptr) {
+                // Columns that keep it would have to change first: they change (rebuilt) and
+                // the collation goes after them.
+            } else {
+                Refuse(ObjectKind::Collation, c.name,
+                       "A(z) " + c.name +
+                           " rendezést oszlopok használják: a jellemzői nem változtathatók meg.");
+                continue;
+            }
+        }
+        Add(r == nullptr ? kDropOthers : kDropEarly, ObjectKind::Collation, c.name,
+            r == nullptr ? Action::Drop : Action::Rebuild, "DROP COLLATION " + N(c.name));
+        if (r != nullptr) recreated_.insert(c.name);
+        Touch(c.name);
+    }
+    for (const auto& c : R.collations) {
+        const Collation* l = Find(lc, c.name);
+        if (l != nullptr && CollationText(*l) == CollationText(c)) continue;
+        if (l != nullptr && collationUsed(c.name)) continue;
+        Add(kBasics, ObjectKind::Collation, c.name, Action::Create, CollationText(c)).commitAfter =
+            true;
+    }
+
+    // Domains: altered in place where the engine can, made again where nothing uses them.
+    const auto rd = ByName(R.domains);
+    const auto domainUsed = [&](const std::string& name) {
+        for (const auto& t : L.tables) {
+            for (const auto& c : t.columns) {
+                if (c.domain == name) return true;
+            }
+        }
+        for (const auto& p : L.procedures) {
+            for (const auto& a : p.parameters) {
+                if (a.domain == name) return true;
+            }
+        }
+        for (const auto& f : L.functions) {
+            for (const auto& a : f.arguments) {
+                if (a.domain == name) return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& d : L.domains) {
+        const Domain* r = Find(rd, d.name);
+        if (r == nullptr) {
+            auto& s = Add(kDropOthers, ObjectKind::Domain, d.name, Action::Drop,
+                          "DROP DOMAIN " + N(d.name));
+            Lose(s, Loss::DroppedDomain,
+                 "A(z) " + d.name +
+                     " domén eldobásával a definíciója (típus, alapérték, CHECK) "
+                     "elvész.");
+            Touch(d.name);
+            continue;
+        }
+        if (DomainText(d) == DomainText(*r)) continue;
+        const std::string name = N(d.name);
+        if (!SameType(d.type, r->type)) {
+            Touch(d.name);
+            if (WidensInPlace(d.type, r->type)) {
+                Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                    "ALTER DOMAIN " + name + " TYPE " + Type(r->type));
+            } else if (!domainUsed(d.name)) {
+                Add(kDropEarly, ObjectKind::Domain, d.name, Action::Rebuild, "DROP DOMAIN " + name);
+                Add(kBasics, ObjectKind::Domain, d.name, Action::Create, DomainText(*r));
+                recreated_.insert(d.name);
+                continue;
+            } else {
+                // Used: its columns are rebuilt on a copy of RIGHT's domain (without NOT NULL,
+                // which the rows get only once copied), the domain is made again and the
+                // columns are moved back to it (the same type: in place).
+                // One group: held back, none of it runs.
+                group_ = swapGroup_[d.name] = ++groups_;
+                Domain copy = *r;
+                copy.name = "KV$" + d.name.substr(0, 28);
+                copy.notNull = false;
+                copy.description.reset();
+                Add(kBasics, ObjectKind::Domain, copy.name, Action::Create, DomainText(copy))
+                    .commitAfter = true;
+                swapped_[d.name] = copy.name;
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild,
+                    "DROP DOMAIN " + name);
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, DomainText(*r))
+                    .commitAfter = true;
+                group_ = 0;
+                recreated_.insert(d.name);
+                continue;
+            }
+        }
+        if (d.defaultSource != r->defaultSource) {
+            Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                r->defaultSource ? "ALTER DOMAIN " + name + " SET " + Src(r->defaultSource)
+                                 : "ALTER DOMAIN " + name + " DROP DEFAULT");
+        }
+        if (d.notNull != r->notNull) {
+            Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                "ALTER DOMAIN " + name + (r->notNull ? " SET NOT NULL" : " DROP NOT NULL"));
+        }
+        if (Src(d.checkSource) != Src(r->checkSource)) {
+            if (d.checkSource) {
+                Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                    "ALTER DOMAIN " + name + " DROP CONSTRAINT");
+            }
+            if (r->checkSource) {
+                Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                    "ALTER DOMAIN " + name + " ADD " + Src(r->checkSource));
+            }
+        }
+    }
+    const auto ld = ByName(L.domains);
+    for (const auto& d : R.domains) {
+        if (Find(ld, d.name) == nullptr) {
+            Add(kBasics, ObjectKind::Domain, d.name, Action::Create, DomainText(d));
+        }
+    }
+
+    // Sequences, exceptions, roles.
+    const auto ls = ByName(L.sequences);
+    const auto rs = ByName(R.sequences);
+    for (const auto& s : L.sequences) {
+        if (Find(rs, s.name) == nullptr) {
+            Add(kDropOthers, ObjectKind::Sequence, s.name, Action::Drop,
+                "DROP SEQUENCE " + N(s.name));
+            Touch(s.name);
+        }
+    }
+    for (const auto& s : R.sequences) {
+        const Sequence* l = Find(ls, s.name);
+        if (l == nullptr) {
+            Add(kBasics, ObjectKind::Sequence, s.name, Action::Create,
+                "CREATE SEQUENCE " + N(s.name) + " START WITH " + std::to_string(s.initialValue) +
+                    " INCREMENT BY " + std::to_string(s.increment));
+            continue;
+        }
+        if (l->initialValue != s.initialValue) {
+            // RESTART WITH stores the start value and sets the current value to it.
+            Add(kBasics, ObjectKind::Sequence, s.name, Action::Alter,
+                "ALTER SEQUENCE " + N(s.name) + " RESTART WITH " + std::to_string(s.initialValue));
+        }
+        if (l->increment != s.increment) {
+            Add(kBasics, ObjectKind::Sequence, s.name, Action::Alter,
+                "ALTER SEQUENCE " + N(s.name) + " INCREMENT BY " + std::to_string(s.increment));
+        }
+    }
+    const auto le = ByName(L.exceptions);
+    const auto re = ByName(R.exceptions);
+    for (const auto& e : L.exceptions) {
+        if (Find(re, e.name) == nullptr) {
+            Add(kDropOthers, ObjectKind::Exception, e.name, Action::Drop,
+                "DROP EXCEPTION " + N(e.name));
+            Touch(e.name);
+        }
+    }
+    for (const auto& e : R.exceptions) {
+        const Exception* l = Find(le, e.name);
+        if (l == nullptr) {
+            Add(kBasics, ObjectKind::Exception, e.name, Action::Create,
+                "CREATE EXCEPTION " + N(e.name) + " " + Q(e.message));
+        } else if (l->message != e.message) {
+            Add(kBasics, ObjectKind::Exception, e.name, Action::Alter,
+                "ALTER EXCEPTION " + N(e.name) + " " + Q(e.message));
+        }
+    }
+    const auto lr = ByName(L.roles);
+    const auto rr = ByName(R.roles);
+    for (const auto& r : L.roles) {
+        if (Find(rr, r.name) == nullptr) {
+            Add(kDropOthers, ObjectKind::Role, r.name, Action::Drop, "DROP ROLE " + N(r.name));
+            Touch(r.name);
+        }
+    }
+    for (const auto& r : R.roles) {
+        if (Find(lr, r.name) == nullptr) {
+            Add(kBasics, ObjectKind::Role, r.name, Action::Create, "CREATE ROLE " + N(r.name))
+                .commitAfter = true;
+        }
+    }
+}
+
+void Generator::Tables() {
+    const auto rt = ByName(R.tables);
+    const auto lt = ByName(L.tables);
+    for (const auto& t : L.tables) {
+        const schema::Table* r = Find(rt, t.name);
+        if (r == nullptr) {
+            auto& s = Add(kDropTables, ObjectKind::Table, t.name, Action::Drop,
+                          "DROP TABLE " + N(t.name));
+            if (t.kind == TableKind::Persistent || t.kind == TableKind::External) {
+                Lose(s, Loss::DroppedTable,
+                     "A(z) " + t.name + " tábla eldobásával " + Count(Rows(t.name)) +
+                         " sora elvész.");
+            }
+            droppedTables_.insert(t.name);
+            Touch(t.name);
+            for (const auto& c : t.columns) TouchColumn(t.name, c.name);
+            continue;
+        }
+        const bool temporary = [](TableKind k) {
+            return k == TableKind::GlobalTemporaryDelete || k == TableKind::GlobalTemporaryPreserve;
+        }(t.kind);
+        const bool temporaryToo = r->kind == TableKind::GlobalTemporaryDelete ||
+                                  r->kind == TableKind::GlobalTemporaryPreserve;
+        if (t.kind != r->kind || t.externalFile != r->externalFile) {
+            if ((temporary && temporaryToo) ||
+                (t.kind == TableKind::External && r->kind == TableKind::External)) {
+                // A temporary table's rows live in one connection, an external one's in its
+                // file: made again, nothing is lost.
+                Add(kDropEarly, ObjectKind::Table, t.name, Action::Rebuild,
+                    "DROP TABLE " + N(t.name))
+                    .commitAfter = true;
+                droppedTables_.insert(t.name);
+                recreated_.insert(t.name);
+                Touch(t.name);
+                for (const auto& c : t.columns) TouchColumn(t.name, c.name);
+                continue;
+            }
+            Refuse(ObjectKind::Table, t.name,
+                   "A(z) " + t.name +
+                       " tábla fajtája (állandó, ideiglenes, külső) nem változtatható meg "
+                       "adatvesztés nélkül.");
+            continue;
+        }
+        OneTable(t, *r);
+    }
+    for (const auto& t : R.tables) {
+        const schema::Table* l = Find(lt, t.name);
+        if (l != nullptr && !droppedTables_.count(t.name)) continue;
+        std::vector<std::string> columns;
+        for (const auto& c : t.columns) columns.push_back("  " + ColumnDefinition(c, c.name));
+        std::string text = "CREATE ";
+        if (t.kind == TableKind::GlobalTemporaryDelete ||
+            t.kind == TableKind::GlobalTemporaryPreserve) {
+            text += "GLOBAL TEMPORARY ";
+        }
+        text += "TABLE " + N(t.name);
+        if (t.kind == TableKind::External) text += " EXTERNAL FILE " + Q(t.externalFile);
+        text += " (\n" + Joined(columns, ",\n") + "\n)";
+        if (t.kind == TableKind::GlobalTemporaryDelete) text += " ON COMMIT DELETE ROWS";
+        if (t.kind == TableKind::GlobalTemporaryPreserve) text += " ON COMMIT PRESERVE ROWS";
+        Add(kNewTables, ObjectKind::Table, t.name, Action::Create, text).commitAfter = true;
+    }
+}
+
+// One table both sides have: its columns dropped, added, altered in place or rebuilt, then put
+// in RIGHT's order.
+void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
+    const std::string table = N(l.name);
+    const auto rc = ByName(r.columns);
+    const auto lc = ByName(l.columns);
+    const auto label = [&](const std::string& column) { return l.name + "." + column; };
+
+    enum class Way { Keep, Alter, Rebuild, Drop };
+    std::map<std::string, Way> way;
+    for (const auto& c : l.columns) {
+        const Column* n = Find(rc, c.name);
+        if (n == nullptr) {
+            way[c.name] = Way::Drop;
+            continue;
+        }
+        const bool computed = c.computedSource.has_value();
+        if (n->identity && (!c.identity || c.identityStart != n->identityStart)) {
+            // The engine adds an identity column only to a table without rows, and never turns
+            // a column into one.
+            const auto rows = Rows(l.name);
+            if (!rows || *rows != 0) {
+                Refuse(ObjectKind::Column, label(c.name),
+                       "A(z) " + label(c.name) +
+                           " oszlop csak üres táblában lehet új IDENTITY oszlop (a táblának " +
+                           Count(rows) + " sora van).");
+                way[c.name] = Way::Keep;
+                continue;
+            }
+        }
+        if (computed != n->computedSource.has_value() || c.identity != n->identity ||
+            (c.identity && c.identityStart != n->identityStart) || !c.type.dimensions.empty() ||
+            !n->type.dimensions.empty()) {
+            way[c.name] = ColumnDefinition(c, c.name) == ColumnDefinition(*n, n->name) &&
+                                  SameType(c.type, n->type)
+                              ? Way::Keep
+                              : Way::Rebuild;
+            continue;
+        }
+        if (computed) {
+            way[c.name] =
+                Src(c.computedSource) == Src(n->computedSource) && SameType(c.type, n->type)
+                    ? Way::Keep
+                    : Way::Rebuild;
+            continue;
+        }
+        if (!c.domain.empty() && c.domain == n->domain && swapped_.count(c.domain)) {
+            way[c.name] = Way::Rebuild;
+            continue;
+        }
+        // A column that keeps its domain changes with the domain, not by itself.
+        const bool typeChanged = c.domain != n->domain || c.collation != n->collation ||
+                                 (c.domain.empty() && !SameType(c.type, n->type));
+        if (!typeChanged) {
+            way[c.name] = c.notNull != n->notNull || c.defaultSource != n->defaultSource
+                              ? Way::Alter
+                              : Way::Keep;
+            continue;
+        }
+        // A column in a key or an index is never retyped in place.
+        bool indexed = false;
+        for (const auto& i : L.indexes) {
+            if (i.table == l.name &&
+                std::find(i.segments.begin(), i.segments.end(), c.name) != i.segments.end()) {
+                indexed = true;
+            }
+        }
+        const bool sameCollation =
+            c.collation == n->collation && c.type.collation == n->type.collation;
+        way[c.name] =
+            !indexed && sameCollation && WidensInPlace(c.type, n->type) ? Way::Alter : Way::Rebuild;
+    }
+    for (const auto& [name, w] : way) {
+        if (w == Way::Drop || w == Way::Rebuild) TouchColumn(l.name, name);
+        if (w == Way::Alter) {
+            const Column& c = *Find(lc, name);
+            const Column& n = *Find(rc, name);
+            if (!SameType(c.type, n.type) || c.domain != n.domain) TouchColumn(l.name, name);
+        }
+    }
+    // Computed columns over a column that changes are made again after it.
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& c : l.columns) {
+            if (!c.computedSource || way[c.name] != Way::Keep) continue;
+            const auto tokens = Tokens(*c.computedSource);
+            for (const auto& [t, column] : touchedColumns_) {
+                if (t == l.name && tokens.count(column)) {
+                    way[c.name] = Way::Rebuild;
+                    TouchColumn(l.name, c.name);
+                    more = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    int counter = 0;
+    const auto count = [&](Statement& s) {
+        ++formatChanges_[l.name];
+        return &s;
+    };
+    // A column copied into a new one that takes its name: ADD, UPDATE, DROP, rename, and NOT
+    // NULL once the values are there.
+    std::map<std::string, int> groupOf;
+    const auto copy = [&](const Column& c, const Column& n) {
+        group_ = groupOf[c.name] = ++groups_;
+        Column added = n;
+        added.notNull = false;
+        const bool swapped = !n.domain.empty() && swapped_.count(n.domain) != 0;
+        if (swapped) {
+            group_ = groupOf[c.name] = swapGroup_[n.domain];
+            added.domain = swapped_[n.domain];
+            swappedColumns_.push_back({l.name, c.name});
+        }
+        const std::string temporary =
+            "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
+        count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                  "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
+        rebuildStatements_[l.name].push_back(phases_[kTables].size() - 1);
+        auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                           "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
+        update.commitAfter = true;
+        if (Narrows(c.type, n.type)) {
+            Lose(update, Loss::NarrowedType,
+                 "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(c.type) + " → " +
+                     Type(n.type) + "): " + Count(Values(l.name, c.name)) +
+                     " nem NULL értéknek kell beleférnie.");
+        }
+        count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                  "ALTER TABLE " + table + " DROP " + N(c.name)));
+        Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+            "ALTER TABLE " + table + " ALTER " + N(temporary) + " TO " + N(c.name))
+            .commitAfter = true;
+        if (n.notNull) {
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                                 "ALTER TABLE " + table + " ALTER " + N(c.name) + " SET NOT NULL"));
+            const auto nulls = Nulls(l.name, c.name);
+            if (!c.notNull && (!nulls || *nulls > 0)) {
+                Lose(s, Loss::NotNullOverNulls,
+                     "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
+                         " sora NULL (" + Count(Rows(l.name)) + " sorból).");
+            }
+        }
+        rebuiltColumns_.insert({l.name, c.name});
+        group_ = 0;
+    };
+    // Computed columns that go or change first, while the stored columns they read are there;
+    // one that becomes stored keeps the values it shows.
+    for (const auto& c : l.columns) {
+        if (!c.computedSource || way[c.name] == Way::Keep || way[c.name] == Way::Alter) continue;
+        const Column* n = Find(rc, c.name);
+        if (way[c.name] == Way::Rebuild && n != nullptr && !n->computedSource) {
+            copy(c, *n);
+            continue;
+        }
+        count(Add(kTables, ObjectKind::Column, label(c.name),
+                  way[c.name] == Way::Drop ? Action::Drop : Action::Rebuild,
+                  "ALTER TABLE " + table + " DROP " + N(c.name)));
+        if (way[c.name] == Way::Rebuild) rebuiltColumns_.insert({l.name, c.name});
+    }
+    // Stored columns rebuilt; one that becomes computed is dropped and added again below.
+    for (const auto& c : l.columns) {
+        if (c.computedSource || way[c.name] != Way::Rebuild) continue;
+        const Column& n = *Find(rc, c.name);
+        if (n.computedSource) {
+            rebuiltColumns_.insert({l.name, c.name});
+            group_ = groupOf[c.name] = ++groups_;
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                                 "ALTER TABLE " + table + " DROP " + N(c.name)));
+            Lose(s, Loss::DroppedColumn,
+                 "A(z) " + label(c.name) + " oszlop számított lesz: " +
+                     Count(Values(l.name, c.name)) + " tárolt, nem NULL értéke elvész.");
+            group_ = 0;
+            continue;
+        }
+        copy(c, n);
+    }
+    // Stored columns that go.
+    for (const auto& c : l.columns) {
+        if (c.computedSource || way[c.name] != Way::Drop) continue;
+        auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Drop,
+                             "ALTER TABLE " + table + " DROP " + N(c.name)));
+        Lose(s, Loss::DroppedColumn,
+             "A(z) " + label(c.name) + " oszlop eldobásával " + Count(Values(l.name, c.name)) +
+                 " nem NULL értéke elvész (" + Count(Rows(l.name)) + " sorból).");
+    }
+    // Columns altered in place.
+    for (const auto& c : l.columns) {
+        if (way[c.name] != Way::Alter) continue;
+        const Column& n = *Find(rc, c.name);
+        const std::string column = N(c.name);
+        if (c.domain != n.domain || !SameType(c.type, n.type)) {
+            count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                      "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
+                          (n.domain.empty() ? Type(n.type) : N(n.domain))));
+        }
+        if (c.defaultSource != n.defaultSource) {
+            count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                      "ALTER TABLE " + table + " ALTER " + column +
+                          (n.defaultSource ? " SET " + Src(n.defaultSource) : " DROP DEFAULT")));
+        }
+        if (c.notNull != n.notNull) {
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                                 "ALTER TABLE " + table + " ALTER " + column +
+                                     (n.notNull ? " SET NOT NULL" : " DROP NOT NULL")));
+            const auto nulls = Nulls(l.name, c.name);
+            if (n.notNull && (!nulls || *nulls > 0)) {
+                Lose(s, Loss::NotNullOverNulls,
+                     "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
+                         " sora NULL (" + Count(Rows(l.name)) + " sorból).");
+            }
+        }
+    }
+    // New columns and computed ones made again, in RIGHT's order: stored ones first.
+    for (const bool computed : {false, true}) {
+        for (const auto& n : r.columns) {
+            if (n.computedSource.has_value() != computed) continue;
+            const Column* c = Find(lc, n.name);
+            if (c != nullptr && !(computed && way[n.name] == Way::Rebuild)) continue;
+            group_ = groupOf.count(n.name) ? groupOf[n.name] : 0;
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(n.name),
+                                 c == nullptr ? Action::Create : Action::Rebuild,
+                                 "ALTER TABLE " + table + " ADD " + ColumnDefinition(n, n.name)));
+            if (c == nullptr && n.notNull && !n.defaultSource && !computed && !n.identity &&
+                n.domain.empty()) {
+                const auto rows = Rows(l.name);
+                if (!rows || *rows > 0) {
+                    Lose(s, Loss::NotNullColumnWithoutDefault,
+                         "A(z) " + label(n.name) +
+                             " NOT NULL oszlop alapérték nélkül kerül a táblába, amelynek " +
+                             Count(rows) + " sora van.");
+                }
+            }
+            group_ = 0;
+        }
+    }
+    // RIGHT's order, where the common columns or the new ones stand elsewhere.
+    std::vector<std::string> order;
+    for (const auto& c : l.columns) {
+        if (way[c.name] == Way::Keep || way[c.name] == Way::Alter) order.push_back(c.name);
+    }
+    for (const auto& n : r.columns) {
+        if (std::find(order.begin(), order.end(), n.name) == order.end()) order.push_back(n.name);
+    }
+    std::vector<std::string> wanted;
+    for (const auto& n : r.columns) wanted.push_back(n.name);
+    if (order != wanted) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            count(Add(kTables, ObjectKind::Column, label(wanted[i]), Action::Alter,
+                      "ALTER TABLE " + table + " ALTER " + N(wanted[i]) + " POSITION " +
+                          std::to_string(i + 1)));
+        }
+    }
+}
+
+void Generator::Constraints() {
+    const auto lk = ConstraintsByKey(L);
+    const auto rk = ConstraintsByKey(R);
+    std::set<std::string> dropped;  // LEFT's constraint names
+    const auto text = [&](const Constraint& c, const Model& m) { return ConstraintText(c, m); };
+    const auto touches = [&](const Constraint& c) {
+        if (droppedTables_.count(c.table)) return true;
+        for (const auto& column : c.columns) {
+            if (ColumnTouched(c.table, column)) return true;
+        }
+        for (const auto& column : c.referencedColumns) {
+            if (ColumnTouched(c.referencedTable, column)) return true;
+        }
+        if (c.kind == ConstraintKind::Check) {
+            const auto tokens = Tokens(c.checkSource.value_or(""));
+            for (const auto& [t, column] : touchedColumns_) {
+                if (t == c.table && tokens.count(column)) return true;
+            }
+            if (Mentions(tokens)) return true;
+        }
+        return false;
+    };
+    for (const auto& [key, c] : lk) {
+        const auto found = rk.find(key);
+        const bool keep =
+            found != rk.end() && text(*c, L) == text(*found->second, R) && !touches(*c);
+        if (!keep) dropped.insert(c->name);
+    }
+    // A foreign key to a key that goes goes too.
+    for (const auto& [key, c] : lk) {
+        if (c->kind != ConstraintKind::ForeignKey || dropped.count(c->name)) continue;
+        for (const auto& [k2, target] : lk) {
+            if (dropped.count(target->name) && target->table == c->referencedTable &&
+                (target->kind == ConstraintKind::PrimaryKey ||
+                 target->kind == ConstraintKind::Unique) &&
+                target->columns == c->referencedColumns) {
+                dropped.insert(c->name);
+            }
+        }
+    }
+    std::set<std::string> keptKeys;
+    for (const auto& [key, c] : lk) {
+        if (!dropped.count(c->name)) {
+            keptKeys.insert(key);
+            continue;
+        }
+        if (droppedTables_.count(c->table) && c->kind != ConstraintKind::ForeignKey) {
+            // DROP TABLE takes the table's own keys and checks; its foreign keys go first, so
+            // that tables that point at each other can go in any order.
+            continue;
+        }
+        const Phase phase = c->kind == ConstraintKind::ForeignKey ? kDropForeignKeys : kDropKeys;
+        Add(phase, ObjectKind::Constraint, c->table + "." + c->name, Action::Drop,
+            "ALTER TABLE " + N(c->table) + " DROP CONSTRAINT " + N(c->name));
+    }
+    for (const auto& [key, c] : rk) {
+        if (keptKeys.count(key)) continue;
+        const Phase phase = c->kind == ConstraintKind::ForeignKey ? kForeignKeys
+                            : c->kind == ConstraintKind::Check    ? kChecks
+                                                                  : kKeys;
+        auto& s = Add(phase, ObjectKind::Constraint, c->table + "." + c->name, Action::Create,
+                      text(*c, R));
+        s.commitAfter = true;
+        if ((c->kind == ConstraintKind::PrimaryKey || c->kind == ConstraintKind::Unique) &&
+            data_ != nullptr) {
+            const schema::Table* lt = nullptr;
+            for (const auto& t : L.tables) {
+                if (t.name == c->table && !droppedTables_.count(t.name)) lt = &t;
+            }
+            bool allThere = lt != nullptr;
+            for (const auto& column : c->columns) {
+                if (lt == nullptr) break;
+                bool found = false;
+                for (const auto& lc : lt->columns) found = found || lc.name == column;
+                allThere = allThere && found;
+            }
+            if (allThere) {
+                const auto duplicates = data_->Duplicates(c->table, c->columns);
+                if (!duplicates || *duplicates > 0) {
+                    Lose(s, Loss::UniqueOverDuplicates,
+                         "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
+                             Count(duplicates) + " sor értéke ismétlődik.");
+                }
+            }
+        }
+    }
+}
+
+void Generator::Indexes() {
+    std::set<std::string> constraintIndexes;
+    for (const auto& c : L.constraints) constraintIndexes.insert(c.index);
+    std::set<std::string> rightConstraintIndexes;
+    for (const auto& c : R.constraints) rightConstraintIndexes.insert(c.index);
+    std::map<std::string, const Index*> li, ri;
+    for (const auto& i : L.indexes) {
+        if (!constraintIndexes.count(i.name)) li[i.name] = &i;
+    }
+    for (const auto& i : R.indexes) {
+        if (!rightConstraintIndexes.count(i.name)) ri[i.name] = &i;
+    }
+    std::set<std::string> kept;
+    for (const auto& [name, i] : li) {
+        const auto found = ri.find(name);
+        bool touched = droppedTables_.count(i->table) != 0;
+        for (const auto& s : i->segments) touched = touched || ColumnTouched(i->table, s);
+        if (i->expressionSource) {
+            const auto tokens = Tokens(*i->expressionSource);
+            for (const auto& [t, column] : touchedColumns_) {
+                touched = touched || (t == i->table && tokens.count(column));
+            }
+        }
+        if (found != ri.end() && !touched && IndexText(*i) == IndexText(*found->second) &&
+            i->table == found->second->table) {
+            kept.insert(name);
+            if (i->active != found->second->active) {
+                Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Alter,
+                    "ALTER INDEX " + N(name) + (found->second->active ? " ACTIVE" : " INACTIVE"));
+            }
+            continue;
+        }
+        if (droppedTables_.count(i->table)) continue;
+        Add(kDropIndexes, ObjectKind::Index, i->table + "." + name, Action::Drop,
+            "DROP INDEX " + N(name));
+        if (found != ri.end()) recreated_.insert(name);
+    }
+    for (const auto& [name, i] : ri) {
+        if (kept.count(name)) continue;
+        auto& s =
+            Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Create, IndexText(*i));
+        s.commitAfter = true;
+        if (i->unique && !i->expressionSource && data_ != nullptr) {
+            bool allThere = false;
+            for (const auto& t : L.tables) {
+                if (t.name != i->table || droppedTables_.count(t.name)) continue;
+                allThere = true;
+                for (const auto& segment : i->segments) {
+                    bool found = false;
+                    for (const auto& c : t.columns) found = found || c.name == segment;
+                    allThere = allThere && found;
+                }
+            }
+            if (allThere) {
+                const auto duplicates = data_->Duplicates(i->table, i->segments);
+                if (!duplicates || *duplicates > 0) {
+                    Lose(s, Loss::UniqueOverDuplicates,
+                         "A(z) " + name + " egyedi index alatt (" + i->table + ": " +
+                             Joined(i->segments) + ") " + Count(duplicates) +
+                             " sor értéke ismétlődik.");
+                }
+            }
+        }
+        if (!i->active) {
+            Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Alter,
+                "ALTER INDEX " + N(name) + " INACTIVE");
+        }
+    }
+}
+
+// Views, procedures, functions, packages and triggers: what changes or mentions something that
+// changes lets go first (an empty body, a dropped view) and gets its real definition back at
+// the end, after everything it may use.
+void Generator::Code() {
+    const auto lv = ByName(L.views);
+    const auto rv = ByName(R.views);
+    const auto lp = ByName(L.procedures);
+    const auto rp = ByName(R.procedures);
+    const auto lf = ByName(L.functions);
+    const auto rf = ByName(R.functions);
+    const auto lpk = ByName(L.packages);
+    const auto rpk = ByName(R.packages);
+    const auto lt = ByName(L.triggers);
+    const auto rt = ByName(R.triggers);
+
+    const auto procedureSame = [&](const Procedure& p) {
+        const Procedure* r = Find(rp, p.name);
+        return r != nullptr && ProcedureText(p, false, false) == ProcedureText(*r, false, false);
+    };
+    const auto signatureSame = [&](const std::vector<Parameter>& a,
+                                   const std::vector<Parameter>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (ParameterDefinition(a[i], false) != ParameterDefinition(b[i], false) ||
+                a[i].output != b[i].output) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto functionSame = [&](const Function& f) {
+        const Function* r = Find(rf, f.name);
+        if (r == nullptr || r->legacy != f.legacy) return false;
+        return f.legacy ? LegacyFunctionText(f) == LegacyFunctionText(*r)
+                        : FunctionText(f, false, false) == FunctionText(*r, false, false);
+    };
+
+    // Names whose signature or existence changes: what mentions them must let go.
+    for (const auto& p : L.procedures) {
+        if (!p.package.empty()) continue;
+        const Procedure* r = Find(rp, p.name);
+        if (r == nullptr || !signatureSame(p.parameters, r->parameters) ||
+            p.selectable != r->selectable) {
+            Touch(p.name);
+        }
+    }
+    for (const auto& f : L.functions) {
+        if (!f.package.empty()) continue;
+        const Function* r = Find(rf, f.name);
+        if (r == nullptr || r->legacy != f.legacy || !signatureSame(f.arguments, r->arguments) ||
+            (f.legacy && !functionSame(f))) {
+            Touch(f.name);
+        }
+    }
+    for (const auto& p : L.packages) {
+        const Package* r = Find(rpk, p.name);
+        if (r == nullptr || Src(p.headerSource) != Src(r->headerSource)) Touch(p.name);
+    }
+    for (const auto& v : L.views) {
+        const View* r = Find(rv, v.name);
+        if (r == nullptr || ViewText(v) != ViewText(*r)) Touch(v.name);
+    }
+
+    // What lets go: views dropped (and what mentions them, over and over), routines and
+    // triggers stubbed, package bodies dropped.
+    std::set<std::string> releasedViews, releasedProcedures, releasedFunctions, releasedPackages,
+        releasedTriggers;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& v : L.views) {
+            if (releasedViews.count(v.name)) continue;
+            const View* r = Find(rv, v.name);
+            if (r == nullptr || ViewText(v) != ViewText(*r) ||
+                Mentions(Tokens(v.source.value_or("")))) {
+                releasedViews.insert(v.name);
+                Touch(v.name);
+                for (const auto& c : v.columns) Touch(c.name);
+                more = true;
+            }
+        }
+        for (const auto& p : L.procedures) {
+            if (!p.package.empty() || releasedProcedures.count(p.name)) continue;
+            if (!procedureSame(p) || Mentions(RoutineTokens(p.parameters, p.source))) {
+                releasedProcedures.insert(p.name);
+                more = true;
+            }
+        }
+        for (const auto& f : L.functions) {
+            if (!f.package.empty() || f.legacy || releasedFunctions.count(f.name)) continue;
+            if (!functionSame(f) || Mentions(RoutineTokens(f.arguments, f.source))) {
+                releasedFunctions.insert(f.name);
+                more = true;
+            }
+        }
+        for (const auto& p : L.packages) {
+            if (releasedPackages.count(p.name)) continue;
+            const Package* r = Find(rpk, p.name);
+            if (r == nullptr || Src(p.headerSource) != Src(r->headerSource) ||
+                Src(p.bodySource) != Src(r->bodySource) ||
+                Mentions(Tokens(p.bodySource.value_or(""))) ||
+                Mentions(Tokens(p.headerSource.value_or("")))) {
+                releasedPackages.insert(p.name);
+                more = true;
+            }
+        }
+    }
+    for (const auto& t : L.triggers) {
+        const Trigger* r = Find(rt, t.name);
+        if (r == nullptr || TriggerText(t, false) != TriggerText(*r, false) ||
+            droppedTables_.count(t.relation) || Mentions(Tokens(t.source.value_or("")))) {
+            releasedTriggers.insert(t.name);
+        }
+    }
+
+    // Triggers: dropped when they go or move, else stubbed.
+    for (const auto& t : L.triggers) {
+        if (!releasedTriggers.count(t.name)) continue;
+        const Trigger* r = Find(rt, t.name);
+        if (t.target == TriggerTarget::Table && droppedTables_.count(t.relation)) {
+            if (r != nullptr) recreated_.insert(t.name);
+            continue;
+        }
+        if (r == nullptr || r->relation != t.relation || r->target != t.target ||
+            (r->target == TriggerTarget::Table && r->phase != t.phase) ||
+            // The engine changes no database or DDL trigger's type in place.
+            (r->target != TriggerTarget::Table && (r->events != t.events || r->phase != t.phase)) ||
+            r->engine != t.engine) {
+            Add(kDropTriggers, ObjectKind::Trigger, t.name, Action::Drop,
+                "DROP TRIGGER " + N(t.name));
+            if (r != nullptr) recreated_.insert(t.name);
+        } else if (t.engine.empty() && Src(t.source) != "AS\nBEGIN\nEND") {
+            Add(kRelease, ObjectKind::Trigger, t.name, Action::Alter, TriggerText(t, true), true);
+        }
+    }
+    // Routines stubbed with their own parameters written as types. One that goes shares a group
+    // with its drop: held back, it keeps its body too.
+    std::map<std::string, int> dropGroup;
+    const auto groupFor = [&](const std::string& name, bool goes) {
+        group_ = goes ? (dropGroup[name] = ++groups_) : 0;
+    };
+    for (const auto& p : L.procedures) {
+        if (!releasedProcedures.count(p.name) || !p.engine.empty()) continue;
+        groupFor(p.name, Find(rp, p.name) == nullptr);
+        Add(kRelease, ObjectKind::Procedure, p.name, Action::Alter, ProcedureText(p, true, true),
+            true);
+    }
+    for (const auto& f : L.functions) {
+        if (!releasedFunctions.count(f.name) || !f.engine.empty()) continue;
+        groupFor(f.name, Find(rf, f.name) == nullptr);
+        Add(kRelease, ObjectKind::Function, f.name, Action::Alter, FunctionText(f, true, true),
+            true);
+    }
+    for (const auto& p : L.packages) {
+        if (!releasedPackages.count(p.name) || !p.bodySource) continue;
+        groupFor(p.name, Find(rpk, p.name) == nullptr);
+        Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
+    }
+    group_ = 0;
+    const auto dropGroupOf = [&](const std::string& name) {
+        const auto found = dropGroup.find(name);
+        group_ = found == dropGroup.end() ? 0 : found->second;
+    };
+    // Views: those that mention others dropped first.
+    {
+        std::vector<std::string> order;
+        std::set<std::string> placed;
+        while (placed.size() < releasedViews.size()) {
+            const std::size_t before = placed.size();
+            for (const auto& name : releasedViews) {
+                if (placed.count(name)) continue;
+                bool mentioned = false;
+                for (const auto& other : releasedViews) {
+                    if (other != name && !placed.count(other) &&
+                        Tokens(Find(lv, other)->source.value_or("")).count(name)) {
+                        mentioned = true;
+                    }
+                }
+                if (!mentioned) {
+                    order.push_back(name);
+                    placed.insert(name);
+                }
+            }
+            if (placed.size() == before) {
+                for (const auto& name : releasedViews) {
+                    if (!placed.count(name)) {
+                        order.push_back(name);
+                        placed.insert(name);
+                    }
+                }
+            }
+        }
+        for (const auto& name : order) {
+            Add(kRelease, ObjectKind::View, name, Action::Drop, "DROP VIEW " + N(name))
+                .commitAfter = true;
+            if (Find(rv, name) != nullptr) recreated_.insert(name);
+        }
+    }
+    // Routines that go.
+    for (const auto& p : L.packages) {
+        if (Find(rpk, p.name) == nullptr) {
+            dropGroupOf(p.name);
+            auto& s = Add(kDropRoutines, ObjectKind::Package, p.name, Action::Drop,
+                          "DROP PACKAGE " + N(p.name));
+            Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " csomag eldobásával a kódja elvész.");
+        }
+    }
+    for (const auto& p : L.procedures) {
+        if (!p.package.empty() || Find(rp, p.name) != nullptr) continue;
+        dropGroupOf(p.name);
+        auto& s = Add(kDropRoutines, ObjectKind::Procedure, p.name, Action::Drop,
+                      "DROP PROCEDURE " + N(p.name));
+        Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " eljárás eldobásával a kódja elvész.");
+    }
+    for (const auto& f : L.functions) {
+        if (!f.package.empty()) continue;
+        const Function* r = Find(rf, f.name);
+        const bool legacyChanged = f.legacy && r != nullptr && !functionSame(f);
+        if (r != nullptr && !legacyChanged && r->legacy == f.legacy) continue;
+        dropGroupOf(r == nullptr ? f.name : std::string());
+        auto& s = Add(kDropRoutines, f.legacy ? ObjectKind::ExternalFunction : ObjectKind::Function,
+                      f.name, Action::Drop,
+                      (f.legacy ? "DROP EXTERNAL FUNCTION " : "DROP FUNCTION ") + N(f.name));
+        if (r == nullptr) {
+            Lose(s, Loss::DroppedRoutine,
+                 "A(z) " + f.name + " függvény eldobásával a definíciója elvész.");
+        } else {
+            recreated_.insert(f.name);
+        }
+    }
+
+    group_ = 0;
+
+    // Creates: stubs of every routine that is new or redefined, with RIGHT's parameters; the
+    // legacy functions and package headers; the views in order; the real bodies.
+    std::vector<const Procedure*> procedures;
+    std::vector<const Function*> functions;
+    for (const auto& p : R.procedures) {
+        if (!p.package.empty()) continue;
+        if (Find(lp, p.name) == nullptr || releasedProcedures.count(p.name)) {
+            procedures.push_back(&p);
+        }
+    }
+    for (const auto& f : R.functions) {
+        if (!f.package.empty()) continue;
+        const Function* l = Find(lf, f.name);
+        if (f.legacy) {
+            if (l == nullptr || !functionSame(*l) || !l->legacy) {
+                Add(kStubs, ObjectKind::ExternalFunction, f.name, Action::Create,
+                    LegacyFunctionText(f))
+                    .commitAfter = true;
+            }
+            continue;
+        }
+        if (l == nullptr || l->legacy || releasedFunctions.count(f.name)) functions.push_back(&f);
+    }
+    for (const auto* p : procedures) {
+        if (!p->engine.empty()) continue;
+        Add(kStubs, ObjectKind::Procedure, p->name,
+            Find(lp, p->name) ? Action::Alter : Action::Create, ProcedureText(*p, true, false),
+            true);
+        redefinedRoutines_.insert(p->name);
+    }
+    for (const auto* f : functions) {
+        if (!f->engine.empty()) continue;
+        Add(kStubs, ObjectKind::Function, f->name,
+            Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
+            true);
+        redefinedRoutines_.insert(f->name);
+    }
+    for (const auto& p : R.packages) {
+        const Package* l = Find(lpk, p.name);
+        if (l != nullptr && !releasedPackages.count(p.name)) continue;
+        if (l == nullptr || Src(l->headerSource) != Src(p.headerSource)) {
+            Add(kStubs, ObjectKind::Package, p.name, l == nullptr ? Action::Create : Action::Alter,
+                "CREATE OR ALTER PACKAGE " + N(p.name) + "\nAS\n" + Src(p.headerSource), true)
+                .commitAfter = true;
+        }
+        if (p.bodySource) {
+            Add(kPackageBodies, ObjectKind::Package, p.name, Action::Create,
+                "RECREATE PACKAGE BODY " + N(p.name) + "\nAS\n" + Src(p.bodySource), true)
+                .commitAfter = true;
+        }
+        for (const auto& routine : R.procedures) {
+            if (routine.package == p.name) redefinedRoutines_.insert(routine.name);
+        }
+        for (const auto& routine : R.functions) {
+            if (routine.package == p.name) redefinedRoutines_.insert(routine.name);
+        }
+    }
+    if (!phases_[kStubs].empty()) phases_[kStubs].back().commitAfter = true;
+    // Views in the order of what they mention.
+    {
+        std::vector<const View*> pending;
+        for (const auto& v : R.views) {
+            if (Find(lv, v.name) == nullptr || releasedViews.count(v.name)) pending.push_back(&v);
+        }
+        std::set<std::string> waiting;
+        for (const auto* v : pending) waiting.insert(v->name);
+        while (!pending.empty()) {
+            bool placed = false;
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                const auto tokens = Tokens((*it)->source.value_or(""));
+                bool ready = true;
+                for (const auto& other : waiting) {
+                    if (other != (*it)->name && tokens.count(other)) ready = false;
+                }
+                if (!ready) continue;
+                Add(kViews, ObjectKind::View, (*it)->name, Action::Create, ViewText(**it))
+                    .commitAfter = true;
+                waiting.erase((*it)->name);
+                pending.erase(it);
+                placed = true;
+                break;
+            }
+            if (!placed) {
+                Add(kViews, ObjectKind::View, pending.front()->name, Action::Create,
+                    ViewText(*pending.front()))
+                    .commitAfter = true;
+                waiting.erase(pending.front()->name);
+                pending.erase(pending.begin());
+            }
+        }
+    }
+    for (const auto* p : procedures) {
+        Add(kBodies, ObjectKind::Procedure, p->name,
+            Find(lp, p->name) ? Action::Alter : Action::Create, ProcedureText(*p, false, false),
+            p->engine.empty());
+    }
+    for (const auto* f : functions) {
+        Add(kBodies, ObjectKind::Function, f->name,
+            Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, false, false),
+            f->engine.empty());
+    }
+    if (!phases_[kBodies].empty()) phases_[kBodies].back().commitAfter = true;
+    for (const auto& t : R.triggers) {
+        const Trigger* l = Find(lt, t.name);
+        if (l != nullptr && !releasedTriggers.count(t.name)) continue;
+        Add(kTriggers, ObjectKind::Trigger, t.name, l == nullptr ? Action::Create : Action::Alter,
+            TriggerText(t, false), t.engine.empty());
+    }
+    if (!phases_[kTriggers].empty()) phases_[kTriggers].back().commitAfter = true;
+}
+
+void Generator::Privileges() {
+    // A grant on or to what was dropped went with it.
+    std::set<std::string> gone = recreated_;
+    gone.insert(droppedTables_.begin(), droppedTables_.end());
+    const auto lost = [&](const Privilege& p) {
+        if (p.privilege != "M" && p.objectType < 20 && gone.count(p.object)) return true;
+        if (p.granteeType != 8 && p.granteeType != 13 && gone.count(p.grantee)) return true;
+        if (!p.column.empty() && rebuiltColumns_.count({p.object, p.column})) return true;
+        return false;
+    };
+    std::set<std::string> rightNames;
+    const auto exists = [](const Model& m, const std::string& name) {
+        for (const auto& t : m.tables)
+            if (t.name == name) return true;
+        for (const auto& v : m.views)
+            if (v.name == name) return true;
+        for (const auto& p : m.procedures)
+            if (p.name == name) return true;
+        for (const auto& f : m.functions)
+            if (f.name == name) return true;
+        for (const auto& p : m.packages)
+            if (p.name == name) return true;
+        for (const auto& t : m.triggers)
+            if (t.name == name) return true;
+        for (const auto& r : m.roles)
+            if (r.name == name) return true;
+        for (const auto& d : m.domains)
+            if (d.name == name) return true;
+        for (const auto& s : m.sequences)
+            if (s.name == name) return true;
+        for (const auto& e : m.exceptions)
+            if (e.name == name) return true;
+        for (const auto& c : m.collations)
+            if (c.name == name) return true;
+        return false;
+    };
+    const auto text = [&](const Privilege& p, bool grant) -> std::string {
+        const std::string what = PrivilegeWhat(p);
+        const std::string grantee = Grantee(p);
+        if (what.empty() || grantee.empty()) return {};
+        if (grant) {
+            std::string t = "GRANT " + what + " TO " + grantee;
+            if (p.grantOption != 0) {
+                t += p.privilege == "M" ? " WITH ADMIN OPTION" : " WITH GRANT OPTION";
+            }
+            return t;
+        }
+        return "REVOKE " + what + " FROM " + grantee;
+    };
+    for (const auto& p : L.privileges) {
+        if (std::find(R.privileges.begin(), R.privileges.end(), p) != R.privileges.end()) continue;
+        if (lost(p)) continue;
+        // What goes takes its grants along.
+        if (p.objectType < 20 && p.privilege != "M" && !exists(R, p.object)) continue;
+        if (p.privilege == "M" && !exists(R, p.object)) continue;
+        if (p.granteeType != 8 && !exists(R, p.grantee)) continue;
+        const std::string t = text(p, false);
+        if (t.empty()) {
+            Refuse(ObjectKind::Privilege, p.object,
+                   "Ez a jogosultság nem vonható vissza: " + p.privilege + " " + p.object);
+            continue;
+        }
+        Add(kRevoke, ObjectKind::Privilege, p.object, Action::Drop, t);
+    }
+    for (const auto& p : R.privileges) {
+        const bool there =
+            std::find(L.privileges.begin(), L.privileges.end(), p) != L.privileges.end();
+        if (there && !lost(p)) continue;
+        const std::string t = text(p, true);
+        if (t.empty()) {
+            Refuse(ObjectKind::Privilege, p.object,
+                   "Ez a jogosultság nem adható meg: " + p.privilege + " " + p.object);
+            continue;
+        }
+        Add(kGrants, ObjectKind::Privilege, p.object, Action::Create, t);
+    }
+    if (!phases_[kRevoke].empty()) phases_[kRevoke].back().commitAfter = true;
+    if (!phases_[kGrants].empty()) phases_[kGrants].back().commitAfter = true;
+}
+
+void Generator::Comments() {
+    const auto comment = [&](const std::string& on, const std::string& object,
+                             const OptionalText& left, const OptionalText& right, bool fresh) {
+        const OptionalText before = fresh ? OptionalText() : left;
+        if (Src(before) == Src(right) && before.has_value() == right.has_value()) return;
+        Add(kComments, ObjectKind::Comment, object, Action::Alter,
+            "COMMENT ON " + on + " IS " + (right ? Q(*right) : std::string("NULL")));
+    };
+    comment("DATABASE", "adatbázis", L.database.description, R.database.description, false);
+    const auto each = [&](const auto& leftItems, const auto& rightItems, const std::string& word,
+                          auto onName) {
+        const auto l = ByName(leftItems);
+        for (const auto& r : rightItems) {
+            const auto* found = Find(l, r.name);
+            const bool fresh =
+                found == nullptr || recreated_.count(r.name) || droppedTables_.count(r.name);
+            comment(word + " " + onName(r), r.name, found ? found->description : OptionalText(),
+                    r.description, fresh);
+        }
+    };
+    const auto plain = [&](const auto& item) { return N(item.name); };
+    each(L.domains, R.domains, "DOMAIN", plain);
+    each(L.collations, R.collations, "COLLATION", plain);
+    each(L.tables, R.tables, "TABLE", plain);
+    each(L.views, R.views, "VIEW", plain);
+    each(L.triggers, R.triggers, "TRIGGER", plain);
+    each(L.packages, R.packages, "PACKAGE", plain);
+    each(L.sequences, R.sequences, "SEQUENCE", plain);
+    each(L.exceptions, R.exceptions, "EXCEPTION", plain);
+    each(L.roles, R.roles, "ROLE", plain);
+    {
+        std::map<std::string, const Index*> li;
+        for (const auto& i : L.indexes) li[i.name] = &i;
+        for (const auto& i : R.indexes) {
+            const auto found = li.find(i.name);
+            const bool fresh =
+                found == li.end() || recreated_.count(i.name) || droppedTables_.count(i.table);
+            comment("INDEX " + N(i.name), i.table + "." + i.name,
+                    found != li.end() ? found->second->description : OptionalText(), i.description,
+                    fresh);
+        }
+    }
+    const auto columns = [&](const auto& leftItems, const auto& rightItems) {
+        const auto l = ByName(leftItems);
+        for (const auto& r : rightItems) {
+            const auto* found = Find(l, r.name);
+            const bool fresh =
+                found == nullptr || recreated_.count(r.name) || droppedTables_.count(r.name);
+            for (const auto& c : r.columns) {
+                const Column* lc = nullptr;
+                if (found != nullptr) {
+                    for (const auto& x : found->columns) {
+                        if (x.name == c.name) lc = &x;
+                    }
+                }
+                comment("COLUMN " + N(r.name) + "." + N(c.name), r.name + "." + c.name,
+                        lc ? lc->description : OptionalText(), c.description,
+                        fresh || lc == nullptr || rebuiltColumns_.count({r.name, c.name}));
+            }
+        }
+    };
+    columns(L.tables, R.tables);
+    columns(L.views, R.views);
+    const auto routines = [&](const auto& leftItems, const auto& rightItems, const char* word,
+                              auto parameters) {
+        const auto l = ByName(leftItems);
+        for (const auto& r : rightItems) {
+            const auto* found = Find(l, r.name);
+            const bool fresh = found == nullptr || recreated_.count(r.name);
+            const std::string name = RoutineName(r.package, r.name);
+            comment(std::string(word) + " " + name, r.name,
+                    found ? found->description : OptionalText(), r.description, fresh);
+            const bool redefined = redefinedRoutines_.count(r.name) != 0;
+            for (const auto& p : parameters(r)) {
+                if (p.name.empty()) continue;
+                const Parameter* lp = nullptr;
+                if (found != nullptr) {
+                    for (const auto& x : parameters(*found)) {
+                        if (x.name == p.name) lp = &x;
+                    }
+                }
+                comment(std::string(word) + " PARAMETER " + name + "." + N(p.name),
+                        r.name + "." + p.name, lp ? lp->description : OptionalText(), p.description,
+                        fresh || redefined || lp == nullptr);
+            }
+        }
+    };
+    routines(L.procedures, R.procedures, "PROCEDURE",
+             [](const Procedure& p) -> const std::vector<Parameter>& { return p.parameters; });
+    std::vector<Function> lf, rf, ll, rl;
+    for (const auto& f : L.functions) (f.legacy ? ll : lf).push_back(f);
+    for (const auto& f : R.functions) (f.legacy ? rl : rf).push_back(f);
+    routines(lf, rf, "FUNCTION",
+             [](const Function& f) -> const std::vector<Parameter>& { return f.arguments; });
+    each(ll, rl, "EXTERNAL FUNCTION", plain);
+    if (!phases_[kComments].empty()) phases_[kComments].back().commitAfter = true;
+}
+
+Script Generator::Run() {
+    Database();
+    Basics();
+    Tables();
+    Constraints();
+    Indexes();
+    Code();
+    Privileges();
+    Comments();
+
+    // A table rebuilt near the limit of record formats.
+    for (auto& [table, places] : rebuildStatements_) {
+        if (data_ == nullptr || places.empty()) continue;
+        const auto formats = data_->RecordFormats(table);
+        const long long asked = formatChanges_[table];
+        if (formats && *formats + asked >= kRecordFormats - kFormatMargin) {
+            for (const std::size_t place : places) {
+                Statement* s = &phases_[kTables][place];
+                if (s->loss != Loss::None) continue;
+                Lose(*s, Loss::RecordFormatLimit,
+                     "A(z) " + table + " tábla " + Count(formats) +
+                         " rekordformátumot használt el a 255-ből, és a szkript további " +
+                         std::to_string(asked) + " módosítást kér rajta.");
+            }
+        }
+    }
+
+    // Columns moved back to their domain made again, and the copy dropped.
+    for (const auto& [table, column] : swappedColumns_) {
+        std::string domain;
+        for (const auto& t : R.tables) {
+            for (const auto& c : t.columns) {
+                if (t.name == table && c.name == column) domain = c.domain;
+            }
+        }
+        group_ = swapGroup_[domain];
+        Add(kDomainSwap, ObjectKind::Column, table + "." + column, Action::Rebuild,
+            "ALTER TABLE " + N(table) + " ALTER " + N(column) + " TYPE " + N(domain));
+    }
+    for (const auto& [domain, copy] : swapped_) {
+        group_ = swapGroup_[domain];
+        Add(kDomainSwap, ObjectKind::Domain, copy, Action::Drop, "DROP DOMAIN " + N(copy))
+            .commitAfter = true;
+    }
+    group_ = 0;
+
+    // A rebuild is held back whole.
+    std::map<int, const Statement*> lossOfGroup;
+    for (const auto& list : phases_) {
+        for (const auto& s : list) {
+            if (s.group != 0 && s.loss != Loss::None && !lossOfGroup.count(s.group)) {
+                lossOfGroup[s.group] = &s;
+            }
+        }
+    }
+    std::map<int, std::pair<Loss, std::string>> groupLoss;
+    for (const auto& [group, s] : lossOfGroup) groupLoss[group] = {s->loss, s->warning};
+    for (auto& list : phases_) {
+        for (auto& s : list) {
+            const auto found = groupLoss.find(s.group);
+            if (found == groupLoss.end() || s.loss != Loss::None) continue;
+            s.loss = found->second.first;
+            s.warning = found->second.second;
+        }
+    }
+
+    Script script;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        auto& list = phases_[phase];
+        if (list.empty()) continue;
+        // The drops and creates a later phase builds on are committed first.
+        list.back().commitAfter = true;
+        for (auto& s : list) script.statements.push_back(std::move(s));
+    }
+    script.refusals = std::move(refusals_);
+    return script;
+}
+
+std::string CommentedOut(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out += "-- " + line + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::string TypeDdl(const DataType& t, int dialect) {
+    const int chars = t.charLength.value_or(t.length);
+    std::string text;
+    const auto dimensions = [&]() {
+        if (t.dimensions.empty()) return std::string();
+        std::string d = " [";
+        for (std::size_t i = 0; i < t.dimensions.size(); ++i) {
+            if (i > 0) d += ", ";
+            d += std::to_string(t.dimensions[i].first) + ":" +
+                 std::to_string(t.dimensions[i].second);
+        }
+        return d + "]";
+    };
+    switch (t.fieldType) {
+        case 7:
+        case 8:
+        case 16:
+            if ((t.subType == 1 || t.subType == 2 || t.scale < 0) &&
+                (t.scale < 0 || t.precision > 0)) {
+                text = std::string(t.subType == 2 ? "DECIMAL" : "NUMERIC") + "(" +
+                       std::to_string(t.precision > 0 ? t.precision : Digits(t)) + "," +
+                       std::to_string(-t.scale) + ")";
+            } else {
+                text = t.fieldType == 7 ? "SMALLINT" : t.fieldType == 8 ? "INTEGER" : "BIGINT";
+            }
+            break;
+        case 10: text = "FLOAT"; break;
+        case 27:
+            if (t.scale < 0) {
+                text = std::string(t.subType == 2 ? "DECIMAL" : "NUMERIC") + "(" +
+                       std::to_string(t.precision > 0 ? t.precision : 15) + "," +
+                       std::to_string(-t.scale) + ")";
+            } else {
+                text = "DOUBLE PRECISION";
+            }
+            break;
+        case 12: text = "DATE"; break;
+        case 13: text = "TIME"; break;
+        case 35: text = dialect < 3 ? "DATE" : "TIMESTAMP"; break;
+        case 23: text = "BOOLEAN"; break;
+        case 14: text = "CHAR(" + std::to_string(chars) + ")"; break;
+        case 37: text = "VARCHAR(" + std::to_string(chars) + ")"; break;
+        case 40: text = "CSTRING(" + std::to_string(chars) + ")"; break;
+        case 261: text = "BLOB SUB_TYPE " + std::to_string(t.subType); break;
+        default: text = "/* " + std::to_string(t.fieldType) + " */"; break;
+    }
+    text += dimensions();
+    if (!t.characterSet.empty()) text += " CHARACTER SET " + t.characterSet;
+    return text;
+}
+
+Script GenerateScript(const Model& left, const Model& right, LeftData* data) {
+    return Generator(left, right, data).Run();
+}
+
+int WrittenStatements(const Script& script, bool allowDataLoss) {
+    int n = 0;
+    for (const auto& s : script.statements) {
+        if (allowDataLoss || s.loss == Loss::None) ++n;
+    }
+    return n;
+}
+
+std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
+    std::string text;
+    text += "-- Kvarnel: a BAL oldali adatbázis sémáját a JOBB oldalihoz igazító szkript\n";
+    text += "-- BAL (ezt módosítja): " + options.leftName + "\n";
+    text += "-- JOBB (a minta): " + options.rightName + "\n";
+    text += "-- Futtatás: isql-fb -b -ch UTF8 -i szkript.sql -user SYSDBA <BAL>\n";
+    if (script.statements.empty() && script.refusals.empty()) {
+        text += "-- Nincs teendő: a két séma egyezik.\n";
+    }
+    for (const auto& r : script.refusals) {
+        text += "-- NEM MEGOLDHATÓ: " + r.object + ": " + r.message + "\n";
+    }
+    text += "\n";
+    const Statement* previous = nullptr;
+    for (const auto& s : script.statements) {
+        const bool sameWarning = previous != nullptr && previous->group != 0 &&
+                                 previous->group == s.group && previous->warning == s.warning;
+        previous = &s;
+        if (s.loss != Loss::None) {
+            if (!sameWarning) {
+                text += "-- FIGYELEM: " + std::string(LossCode(s.loss)) + ": " + s.warning + "\n";
+            }
+            if (!options.allowDataLoss) {
+                if (!sameWarning) {
+                    text += "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
+                }
+                text += CommentedOut(s.text + ";");
+                if (s.commitAfter) text += "COMMIT;\n";
+                text += "\n";
+                continue;
+            }
+        }
+        if (s.body) {
+            text += "SET TERM ^ ;\n" + s.text + "^\nSET TERM ; ^\n";
+        } else {
+            text += s.text + ";\n";
+        }
+        if (s.commitAfter) text += "COMMIT;\n";
+        text += "\n";
+    }
+    if (!script.statements.empty()) text += "COMMIT;\n";
+    return text;
+}
+
+const char* LossCode(Loss loss) {
+    switch (loss) {
+        case Loss::None: return "";
+        case Loss::DroppedTable: return "dropped-table";
+        case Loss::DroppedColumn: return "dropped-column";
+        case Loss::DroppedDomain: return "dropped-domain";
+        case Loss::DroppedRoutine: return "dropped-routine";
+        case Loss::NarrowedType: return "narrowed-type";
+        case Loss::NotNullOverNulls: return "not-null-over-nulls";
+        case Loss::NotNullColumnWithoutDefault: return "not-null-without-default";
+        case Loss::UniqueOverDuplicates: return "unique-over-duplicates";
+        case Loss::RecordFormatLimit: return "record-format-limit";
+    }
+    return "";
+}
+
+const char* ActionName(Action action) {
+    switch (action) {
+        case Action::Create: return "create";
+        case Action::Alter: return "alter";
+        case Action::Drop: return "drop";
+        case Action::Rebuild: return "rebuild";
+    }
+    return "";
+}
+
+}  // namespace kvarnel::migrate

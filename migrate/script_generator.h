@@ -1,0 +1,108 @@
+#pragma once
+
+// The statements that make one database's schema (LEFT) equal another's (RIGHT), from their two
+// models: Firebird 3 DDL in isql syntax, in an order the engine accepts. Standard C++ only.
+//
+// Order: stubs that let go of what is about to change (routines and triggers get empty bodies,
+// views and package bodies are dropped), then the drops (triggers, keys and indexes, routines,
+// columns, tables, domains and the rest), then the creates and alters in dependency order
+// (database, collations, domains, sequences, exceptions, roles, tables and columns, keys before
+// foreign keys, checks, indexes, routine stubs with their real parameters, package headers,
+// views, the routines' real bodies, package bodies, triggers), revokes, grants, comments.
+//
+// What the engine cannot change in place (a column to or from computed or identity, a new
+// collation, a type the engine will not convert, a type change of a column in a key or index)
+// is rebuilt: a new column, an UPDATE that copies, the old column dropped, the new one renamed
+// and moved to its place. What cannot be made at all is named in `refusals`.
+
+#include "schema/model.h"
+#include "schema/schema_compare.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvarnel::migrate {
+
+enum class Action { Create, Alter, Drop, Rebuild };
+
+// Why a statement can lose data. None for every statement that cannot.
+enum class Loss {
+    None,
+    DroppedTable,
+    DroppedColumn,
+    DroppedDomain,
+    DroppedRoutine,
+    NarrowedType,
+    NotNullOverNulls,             // SET NOT NULL on a column that holds NULLs
+    NotNullColumnWithoutDefault,  // a NOT NULL column without a default added to a table with rows
+    UniqueOverDuplicates,         // a unique key or index over values that repeat
+    RecordFormatLimit,            // the table comes near the engine's 255 record formats
+};
+
+// What the generator asks about LEFT's rows. Each answer is a count; std::nullopt when it is
+// not known (no connection, or the table or column is new).
+class LeftData {
+public:
+    virtual ~LeftData() = default;
+    virtual std::optional<long long> Rows(const std::string& table) = 0;
+    virtual std::optional<long long> Nulls(const std::string& table, const std::string& column) = 0;
+    // The rows whose values in columns occur in more than one row (NULLs never repeat).
+    virtual std::optional<long long> Duplicates(const std::string& table,
+                                                const std::vector<std::string>& columns) = 0;
+    // The record formats the table has used so far (at most 255).
+    virtual std::optional<long long> RecordFormats(const std::string& table) = 0;
+};
+
+struct Statement {
+    schema::ObjectKind kind = schema::ObjectKind::Table;
+    std::string object;  // the object's name; a column, constraint or index as TABLE.NAME
+    Action action = Action::Create;
+    Loss loss = Loss::None;
+    std::string warning;  // for a loss: the Hungarian warning with its counts
+    std::string text;     // without its terminator
+    bool body = false;    // holds PSQL: written between SET TERM ^ and SET TERM ;
+    bool commitAfter = false;
+    // Statements of one rebuild share a group (0: none): one held back holds back all, so that
+    // no old column is dropped whose copy was not made.
+    int group = 0;
+};
+
+struct Refusal {
+    schema::ObjectKind kind = schema::ObjectKind::Table;
+    std::string object;
+    std::string message;  // Hungarian: what cannot be done and why
+};
+
+struct Script {
+    std::vector<Statement> statements;
+    std::vector<Refusal> refusals;
+};
+
+// The statements that make left like right. `data` is asked about left's rows for the loss
+// warnings; without it, counts are unknown.
+Script GenerateScript(const schema::Model& left, const schema::Model& right,
+                      LeftData* data = nullptr);
+
+struct ScriptTextOptions {
+    std::string leftName;  // for the header comment
+    std::string rightName;
+    bool allowDataLoss = false;  // write statements that can lose data, not commented out
+};
+
+// The isql script: a header naming both sides, every statement with its terminator, COMMIT
+// where one is asked for, the refusals as comments. Without allowDataLoss a statement with a
+// loss is written commented out, its warning above it.
+std::string ScriptText(const Script& script, const ScriptTextOptions& options);
+
+// The statements written out (not commented out): all, or all without a loss.
+int WrittenStatements(const Script& script, bool allowDataLoss);
+
+// The codes' JSON and README names: "dropped-table", ...; none has none.
+const char* LossCode(Loss loss);
+const char* ActionName(Action action);
+
+// The data type as DDL writes it, without its COLLATE, for the given dialect.
+std::string TypeDdl(const schema::DataType& type, int dialect);
+
+}  // namespace kvarnel::migrate

@@ -1,0 +1,494 @@
+// The script generator over models built by hand: which statements, in which order, with which
+// loss codes and counts, and how the script text writes them.
+
+#include "migrate/script_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvarnel::migrate {
+namespace {
+
+using namespace schema;
+
+DataType Integer() { return {8, 0, 4, 0, 0, std::nullopt, "", "", {}}; }
+DataType Varchar(int n, const std::string& set = "NONE") {
+    return {37, 0, n, 0, 0, n, set, set, {}};
+}
+
+Column Col(const std::string& name, DataType type, bool notNull = false) {
+    Column c;
+    c.name = name;
+    c.type = std::move(type);
+    c.notNull = notNull;
+    return c;
+}
+
+Model Shop() {
+    Model m;
+    m.database.defaultCharacterSet = "NONE";
+    Table customer;
+    customer.name = "CUSTOMER";
+    customer.columns = {Col("ID", Integer(), true), Col("NAME", Varchar(40)),
+                        Col("CITY", Varchar(10))};
+    Table item;
+    item.name = "ITEM";
+    item.columns = {Col("ID", Integer(), true), Col("CUSTOMER_ID", Integer())};
+    m.tables = {customer, item};
+    Constraint pk;
+    pk.name = "INTEG_1";
+    pk.table = "CUSTOMER";
+    pk.kind = ConstraintKind::PrimaryKey;
+    pk.columns = {"ID"};
+    pk.index = "RDB$PRIMARY1";
+    Constraint fk;
+    fk.name = "INTEG_2";
+    fk.table = "ITEM";
+    fk.kind = ConstraintKind::ForeignKey;
+    fk.columns = {"CUSTOMER_ID"};
+    fk.referencedTable = "CUSTOMER";
+    fk.referencedColumns = {"ID"};
+    fk.updateRule = "RESTRICT";
+    fk.deleteRule = "CASCADE";
+    fk.index = "RDB$FOREIGN2";
+    m.constraints = {pk, fk};
+    m.roles = {{"CLERK", {}}};
+    m.indexes = {{"RDB$PRIMARY1", "CUSTOMER", {"ID"}, {}, true, false, true, {}},
+                 {"RDB$FOREIGN2", "ITEM", {"CUSTOMER_ID"}, {}, false, false, true, {}}};
+    return m;
+}
+
+// LEFT's rows as a test states them.
+class FakeData : public LeftData {
+public:
+    std::map<std::string, long long> rows, nulls, duplicates, formats;
+    std::vector<std::string> asked;
+
+    std::optional<long long> Rows(const std::string& table) override {
+        asked.push_back("rows " + table);
+        return Get(rows, table);
+    }
+    std::optional<long long> Nulls(const std::string& table, const std::string& column) override {
+        asked.push_back("nulls " + table + "." + column);
+        return Get(nulls, table + "." + column);
+    }
+    std::optional<long long> Duplicates(const std::string& table,
+                                        const std::vector<std::string>& columns) override {
+        std::string key = table;
+        for (const auto& c : columns) key += "." + c;
+        asked.push_back("duplicates " + key);
+        return Get(duplicates, key);
+    }
+    std::optional<long long> RecordFormats(const std::string& table) override {
+        return Get(formats, table);
+    }
+
+private:
+    static std::optional<long long> Get(const std::map<std::string, long long>& map,
+                                        const std::string& key) {
+        const auto found = map.find(key);
+        if (found == map.end()) return std::nullopt;
+        return found->second;
+    }
+};
+
+std::vector<std::string> Texts(const Script& s) {
+    std::vector<std::string> texts;
+    for (const auto& statement : s.statements) texts.push_back(statement.text);
+    return texts;
+}
+
+std::size_t At(const std::vector<std::string>& texts, const std::string& text) {
+    const auto found = std::find(texts.begin(), texts.end(), text);
+    EXPECT_NE(found, texts.end()) << text;
+    return static_cast<std::size_t>(found - texts.begin());
+}
+
+Column* Find(Model& m, const std::string& table, const std::string& column) {
+    for (auto& t : m.tables) {
+        if (t.name != table) continue;
+        for (auto& c : t.columns) {
+            if (c.name == column) return &c;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ScriptGenerator, EqualModelsGiveNothing) {
+    const Script s = GenerateScript(Shop(), Shop());
+    EXPECT_TRUE(s.statements.empty());
+    EXPECT_TRUE(s.refusals.empty());
+    EXPECT_EQ(WrittenStatements(s, false), 0);
+}
+
+TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
+    struct Case {
+        const char* what;
+        std::function<void(Model&)> change;
+        std::vector<std::string> texts;
+        Action action;
+    };
+    const std::vector<Case> cases = {
+        {"longer string",
+         [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(60); },
+         {"ALTER TABLE \"CUSTOMER\" ALTER \"NAME\" TYPE VARCHAR(60) CHARACTER SET NONE"},
+         Action::Alter},
+        {"default",
+         [](Model& m) { Find(m, "CUSTOMER", "CITY")->defaultSource = "DEFAULT 'x'"; },
+         {"ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" SET DEFAULT 'x'"},
+         Action::Alter},
+        {"new column",
+         [](Model& m) { m.tables[0].columns.push_back(Col("EMAIL", Varchar(50))); },
+         {"ALTER TABLE \"CUSTOMER\" ADD \"EMAIL\" VARCHAR(50) CHARACTER SET NONE"},
+         Action::Create},
+        {"new sequence",
+         [](Model& m) {
+             m.sequences.push_back({"S1", 5, 2, {}});
+         },
+         {"CREATE SEQUENCE \"S1\" START WITH 5 INCREMENT BY 2"},
+         Action::Create},
+        {"new exception",
+         [](Model& m) {
+             m.exceptions.push_back({"E1", "it's bad", {}});
+         },
+         {"CREATE EXCEPTION \"E1\" 'it''s bad'"},
+         Action::Create},
+        {"table comment",
+         [](Model& m) { m.tables[1].description = "Tételek"; },
+         {"COMMENT ON TABLE \"ITEM\" IS 'Tételek'"},
+         Action::Alter},
+        {"foreign key rule",
+         [](Model& m) { m.constraints[1].deleteRule = "SET NULL"; },
+         {"ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"",
+          "ALTER TABLE \"ITEM\" ADD FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES \"CUSTOMER\" "
+          "(\"ID\") ON DELETE SET NULL"},
+         Action::Drop},
+        {"grant",
+         [](Model& m) {
+             m.privileges.push_back({"S", "ITEM", 0, "", "CLERK", 13, 0});
+         },
+         {"GRANT SELECT ON \"ITEM\" TO ROLE \"CLERK\""},
+         Action::Create},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model right = Shop();
+        c.change(right);
+        const Script s = GenerateScript(Shop(), right);
+        EXPECT_EQ(Texts(s), c.texts);
+        ASSERT_FALSE(s.statements.empty());
+        EXPECT_EQ(s.statements.front().action, c.action);
+        EXPECT_TRUE(s.refusals.empty());
+        // And back: the other direction undoes it.
+        const Script back = GenerateScript(right, Shop());
+        EXPECT_FALSE(back.statements.empty());
+    }
+}
+
+TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
+    Model right = Shop();
+    DataType bigint = Integer();
+    bigint.fieldType = 16;
+    bigint.length = 8;
+    Find(right, "CUSTOMER", "ID")->type = bigint;
+    Find(right, "ITEM", "CUSTOMER_ID")->type = bigint;
+    const Script s = GenerateScript(Shop(), right);
+    const auto texts = Texts(s);
+    const std::size_t dropFk = At(texts, "ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"");
+    const std::size_t dropPk = At(texts, "ALTER TABLE \"CUSTOMER\" DROP CONSTRAINT \"INTEG_1\"");
+    const std::size_t add = At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_ID\" BIGINT");
+    const std::size_t copy = At(texts, "UPDATE \"CUSTOMER\" SET \"KV$1_ID\" = \"ID\"");
+    const std::size_t drop = At(texts, "ALTER TABLE \"CUSTOMER\" DROP \"ID\"");
+    const std::size_t rename = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"KV$1_ID\" TO \"ID\"");
+    const std::size_t notNull = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"ID\" SET NOT NULL");
+    const std::size_t position = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"ID\" POSITION 1");
+    const std::size_t pk = At(texts, "ALTER TABLE \"CUSTOMER\" ADD PRIMARY KEY (\"ID\")");
+    const std::size_t fk = At(texts,
+                              "ALTER TABLE \"ITEM\" ADD FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES "
+                              "\"CUSTOMER\" (\"ID\") ON DELETE CASCADE");
+    EXPECT_LT(dropFk, dropPk);
+    EXPECT_LT(dropPk, add);
+    EXPECT_LT(add, copy);
+    EXPECT_LT(copy, drop);
+    EXPECT_LT(drop, rename);
+    EXPECT_LT(rename, notNull);
+    EXPECT_LT(notNull, position);
+    EXPECT_LT(position, pk);
+    EXPECT_LT(pk, fk);
+    EXPECT_EQ(s.statements[add].action, Action::Rebuild);
+    EXPECT_TRUE(s.statements[copy].commitAfter);
+    // Made wider: nothing can be lost.
+    for (const auto& statement : s.statements) EXPECT_EQ(statement.loss, Loss::None);
+}
+
+TEST(ScriptGenerator, RoutinesInACycleGetStubsBeforeTheirBodies) {
+    Model right = Shop();
+    Procedure odd, even;
+    odd.name = "P_ODD";
+    even.name = "P_EVEN";
+    Parameter n;
+    n.name = "N";
+    n.type = Integer();
+    odd.parameters = even.parameters = {n};
+    odd.source = "BEGIN\n  EXECUTE PROCEDURE P_EVEN (N - 1);\nEND";
+    even.source = "BEGIN\n  EXECUTE PROCEDURE P_ODD (N - 1);\nEND";
+    right.procedures = {odd, even};
+    const Script s = GenerateScript(Shop(), right);
+    const auto texts = Texts(s);
+    ASSERT_EQ(texts.size(), 4u);
+    const std::string stub = "\nAS\nBEGIN\nEND";
+    EXPECT_EQ(texts[0], "CREATE OR ALTER PROCEDURE \"P_ODD\" (\"N\" INTEGER)" + stub);
+    EXPECT_EQ(texts[1], "CREATE OR ALTER PROCEDURE \"P_EVEN\" (\"N\" INTEGER)" + stub);
+    EXPECT_EQ(texts[2], "CREATE OR ALTER PROCEDURE \"P_ODD\" (\"N\" INTEGER)\nAS\n" + *odd.source);
+    EXPECT_EQ(texts[3],
+              "CREATE OR ALTER PROCEDURE \"P_EVEN\" (\"N\" INTEGER)\nAS\n" + *even.source);
+    for (const auto& statement : s.statements) EXPECT_TRUE(statement.body);
+    const std::string text = ScriptText(s, {"L.FDB", "R.FDB", false});
+    EXPECT_NE(text.find("SET TERM ^ ;\nCREATE OR ALTER PROCEDURE \"P_ODD\" (\"N\" INTEGER)\nAS\n"
+                        "BEGIN\nEND^\nSET TERM ; ^\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ScriptGenerator, ADroppedColumnLetsGoOfWhatMentionsIt) {
+    Model left = Shop();
+    View v;
+    v.name = "V_CITY";
+    v.source = "SELECT ID, CITY FROM CUSTOMER";
+    v.columns = {Col("ID", Integer()), Col("CITY", Varchar(10))};
+    left.views = {v};
+    Procedure p;
+    p.name = "P_CITY";
+    p.source = "BEGIN\n  FOR SELECT CITY FROM CUSTOMER INTO :X DO SUSPEND;\nEND";
+    p.selectable = true;
+    left.procedures = {p};
+    Model right = left;
+    right.tables[0].columns.pop_back();  // CITY goes
+    right.views.clear();
+    right.procedures[0].source = "BEGIN\n  SUSPEND;\nEND";
+    FakeData data;
+    data.rows["CUSTOMER"] = 3;
+    data.nulls["CUSTOMER.CITY"] = 1;
+    const Script s = GenerateScript(left, right, &data);
+    const auto texts = Texts(s);
+    const std::size_t stub =
+        At(texts, "CREATE OR ALTER PROCEDURE \"P_CITY\"\nAS\nBEGIN\n  SUSPEND;\nEND");
+    const std::size_t view = At(texts, "DROP VIEW \"V_CITY\"");
+    const std::size_t drop = At(texts, "ALTER TABLE \"CUSTOMER\" DROP \"CITY\"");
+    EXPECT_LT(stub, drop);
+    EXPECT_LT(view, drop);
+    const Statement& dropped = s.statements[drop];
+    EXPECT_EQ(dropped.loss, Loss::DroppedColumn);
+    EXPECT_EQ(dropped.warning,
+              "A(z) CUSTOMER.CITY oszlop eldobásával 2 nem NULL értéke elvész (3 sorból).");
+    EXPECT_EQ(WrittenStatements(s, false), static_cast<int>(texts.size()) - 1);
+    EXPECT_EQ(WrittenStatements(s, true), static_cast<int>(texts.size()));
+}
+
+TEST(ScriptGenerator, ARoutineThatGoesKeepsItsBodyWhileItsDropIsHeldBack) {
+    Model left = Shop();
+    Procedure p;
+    p.name = "P_OLD";
+    p.source = "BEGIN\n  DELETE FROM ITEM;\nEND";
+    left.procedures = {p};
+    const Script s = GenerateScript(left, Shop());
+    const auto texts = Texts(s);
+    const std::size_t stub = At(texts, "CREATE OR ALTER PROCEDURE \"P_OLD\"\nAS\nBEGIN\nEND");
+    const std::size_t drop = At(texts, "DROP PROCEDURE \"P_OLD\"");
+    EXPECT_LT(stub, drop);
+    EXPECT_EQ(s.statements[drop].loss, Loss::DroppedRoutine);
+    EXPECT_EQ(s.statements[stub].loss, Loss::DroppedRoutine);
+    EXPECT_EQ(s.statements[stub].group, s.statements[drop].group);
+    EXPECT_NE(s.statements[stub].group, 0);
+    EXPECT_EQ(WrittenStatements(s, false), 0);
+}
+
+TEST(ScriptGenerator, LossesCarryLeftsCounts) {
+    struct Case {
+        const char* what;
+        std::function<void(Model&)> change;
+        std::function<void(FakeData&)> rows;
+        Loss loss;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {"NOT NULL over NULLs", [](Model& m) { Find(m, "CUSTOMER", "CITY")->notNull = true; },
+         [](FakeData& d) {
+             d.rows["CUSTOMER"] = 5;
+             d.nulls["CUSTOMER.CITY"] = 2;
+         },
+         Loss::NotNullOverNulls,
+         "A(z) CUSTOMER.CITY oszlop NOT NULL lesz, de 2 sora NULL (5 sorból)."},
+        {"shorter string", [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(10); },
+         [](FakeData& d) {
+             d.rows["CUSTOMER"] = 4;
+             d.nulls["CUSTOMER.NAME"] = 1;
+         },
+         Loss::NarrowedType,
+         "A(z) CUSTOMER.NAME oszlop típusa szűkül (VARCHAR(40) CHARACTER SET NONE → VARCHAR(10) "
+         "CHARACTER SET NONE): 3 nem NULL értéknek kell beleférnie."},
+        {"dropped table",
+         [](Model& m) {
+             m.tables.pop_back();
+             m.constraints.pop_back();
+         },
+         [](FakeData& d) { d.rows["ITEM"] = 7; }, Loss::DroppedTable,
+         "A(z) ITEM tábla eldobásával 7 sora elvész."},
+        {"NOT NULL column without a default",
+         [](Model& m) { m.tables[1].columns.push_back(Col("QTY", Integer(), true)); },
+         [](FakeData& d) { d.rows["ITEM"] = 2; }, Loss::NotNullColumnWithoutDefault,
+         "A(z) ITEM.QTY NOT NULL oszlop alapérték nélkül kerül a táblába, amelynek 2 sora van."},
+        {"unique over repeated values",
+         [](Model& m) {
+             Constraint u;
+             u.name = "UQ_CITY";
+             u.table = "CUSTOMER";
+             u.kind = ConstraintKind::Unique;
+             u.columns = {"CITY"};
+             u.index = "UQ_CITY";
+             m.constraints.push_back(u);
+         },
+         [](FakeData& d) { d.duplicates["CUSTOMER.CITY"] = 4; }, Loss::UniqueOverDuplicates,
+         "A(z) CUSTOMER (CITY) egyedi kulcsa alatt 4 sor értéke ismétlődik."},
+        {"rebuild near the record format limit",
+         [](Model& m) { Find(m, "CUSTOMER", "CITY")->type.collation = "UNICODE"; },
+         [](FakeData& d) {
+             d.rows["CUSTOMER"] = 1;
+             d.nulls["CUSTOMER.CITY"] = 0;
+             d.formats["CUSTOMER"] = 250;
+         },
+         Loss::RecordFormatLimit,
+         "A(z) CUSTOMER tábla 250 rekordformátumot használt el a 255-ből, és a szkript további 2 "
+         "módosítást kér rajta."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model right = Shop();
+        c.change(right);
+        FakeData data;
+        c.rows(data);
+        const Script s = GenerateScript(Shop(), right, &data);
+        std::vector<const Statement*> lossy;
+        for (const auto& statement : s.statements) {
+            if (statement.loss != Loss::None) lossy.push_back(&statement);
+        }
+        // One statement, or one rebuild held back whole: the copy is never made without the
+        // column it copies, and the old column never dropped without its copy.
+        ASSERT_FALSE(lossy.empty());
+        for (const auto* statement : lossy) {
+            EXPECT_EQ(statement->loss, c.loss);
+            EXPECT_EQ(statement->warning, c.warning);
+            if (lossy.size() > 1) {
+                EXPECT_NE(statement->group, 0);
+                EXPECT_EQ(statement->group, lossy[0]->group);
+            }
+        }
+        for (const auto& statement : s.statements) {
+            if (lossy.size() > 1 && statement.group == lossy[0]->group) {
+                EXPECT_NE(statement.loss, Loss::None) << statement.text;
+            }
+        }
+        // Held back by default: commented out under its warning.
+        const std::string text = ScriptText(s, {"L", "R", false});
+        const std::string warning =
+            "-- FIGYELEM: " + std::string(LossCode(c.loss)) + ": " + c.warning;
+        EXPECT_NE(text.find(warning + "\n-- (visszatartva"), std::string::npos) << text;
+        EXPECT_NE(text.find("-- " + lossy[0]->text.substr(0, lossy[0]->text.find('\n')) + ";"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("\n" + lossy[0]->text + ";"), std::string::npos) << text;
+        // Allowed: written, the warning still above it.
+        const std::string allowed = ScriptText(s, {"L", "R", true});
+        EXPECT_NE(allowed.find(warning + "\n" + lossy[0]->text + ";"), std::string::npos)
+            << allowed;
+    }
+    // No rows: NOT NULL needs no warning.
+    Model right = Shop();
+    Find(right, "CUSTOMER", "CITY")->notNull = true;
+    FakeData empty;
+    empty.rows["CUSTOMER"] = 0;
+    empty.nulls["CUSTOMER.CITY"] = 0;
+    const Script s = GenerateScript(Shop(), right, &empty);
+    ASSERT_EQ(s.statements.size(), 1u);
+    EXPECT_EQ(s.statements[0].loss, Loss::None);
+}
+
+TEST(ScriptGenerator, AUsedDomainNarrowedIsMadeAgainWithItsColumnsOnACopy) {
+    Model left = Shop();
+    left.domains = {{"D_CITY", Varchar(10), true, {}, {}, {}}};
+    Column* city = Find(left, "CUSTOMER", "CITY");
+    city->domain = "D_CITY";
+    city->type = Varchar(10);
+    Model right = left;
+    right.domains[0].type = Varchar(5);
+    Find(right, "CUSTOMER", "CITY")->type = Varchar(5);
+    FakeData data;
+    data.rows["CUSTOMER"] = 3;
+    data.nulls["CUSTOMER.CITY"] = 0;
+    const Script s = GenerateScript(left, right, &data);
+    EXPECT_TRUE(s.refusals.empty());
+    const auto texts = Texts(s);
+    const std::size_t copy =
+        At(texts, "CREATE DOMAIN \"KV$D_CITY\" AS VARCHAR(5) CHARACTER SET NONE");
+    const std::size_t add = At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_CITY\" \"KV$D_CITY\"");
+    const std::size_t drop = At(texts, "DROP DOMAIN \"D_CITY\"");
+    const std::size_t again =
+        At(texts, "CREATE DOMAIN \"D_CITY\" AS VARCHAR(5) CHARACTER SET NONE NOT NULL");
+    const std::size_t back = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" TYPE \"D_CITY\"");
+    const std::size_t gone = At(texts, "DROP DOMAIN \"KV$D_CITY\"");
+    EXPECT_LT(copy, add);
+    EXPECT_LT(add, drop);
+    EXPECT_LT(drop, again);
+    EXPECT_LT(again, back);
+    EXPECT_LT(back, gone);
+    // The copy narrows the column: all of it is one group, held back together.
+    for (const std::size_t i : {copy, add, drop, again, back, gone}) {
+        EXPECT_EQ(s.statements[i].loss, Loss::NarrowedType) << texts[i];
+        EXPECT_EQ(s.statements[i].group, s.statements[add].group);
+    }
+    EXPECT_EQ(s.statements[add].warning,
+              "A(z) CUSTOMER.CITY oszlop típusa szűkül (VARCHAR(10) CHARACTER SET NONE → "
+              "VARCHAR(5) CHARACTER SET NONE): 3 nem NULL értéknek kell beleférnie.");
+}
+
+TEST(ScriptGenerator, WhatCannotBeDoneIsRefused) {
+    Model right = Shop();
+    right.database.dialect = 1;
+    right.tables[1].kind = TableKind::GlobalTemporaryDelete;
+    const Script s = GenerateScript(Shop(), right);
+    ASSERT_EQ(s.refusals.size(), 2u);
+    EXPECT_EQ(s.refusals[0].kind, ObjectKind::Database);
+    EXPECT_EQ(s.refusals[1].object, "ITEM");
+    const std::string text = ScriptText(s, {"L", "R", false});
+    EXPECT_NE(text.find("-- NEM MEGOLDHATÓ: ITEM: "), std::string::npos) << text;
+}
+
+TEST(ScriptGenerator, DialectOneWritesNamesBare) {
+    Model left = Shop();
+    left.database.dialect = 1;
+    Model right = left;
+    Find(right, "CUSTOMER", "NAME")->type = Varchar(60);
+    const Script s = GenerateScript(left, right);
+    EXPECT_EQ(Texts(s), std::vector<std::string>{"ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60) "
+                                                 "CHARACTER SET NONE"});
+}
+
+TEST(ScriptGenerator, TypesAsDdlWritesThem) {
+    DataType numeric{8, 1, 4, 9, -2, std::nullopt, "", "", {}};
+    EXPECT_EQ(TypeDdl(numeric, 3), "NUMERIC(9,2)");
+    DataType dialectOne{27, 0, 8, 15, -2, std::nullopt, "", "", {}};
+    EXPECT_EQ(TypeDdl(dialectOne, 1), "NUMERIC(15,2)");
+    DataType array = Varchar(5, "UTF8");
+    array.dimensions = {{1, 3}};
+    EXPECT_EQ(TypeDdl(array, 3), "VARCHAR(5) [1:3] CHARACTER SET UTF8");
+    DataType timestamp{35, 0, 8, 0, 0, std::nullopt, "", "", {}};
+    EXPECT_EQ(TypeDdl(timestamp, 3), "TIMESTAMP");
+    EXPECT_EQ(TypeDdl(timestamp, 1), "DATE");
+}
+
+}  // namespace
+}  // namespace kvarnel::migrate
