@@ -187,10 +187,14 @@ const char* const kExceptionsQuery =
 const char* const kRolesQuery =
     "select RDB$ROLE_NAME, RDB$DESCRIPTION from RDB$ROLES where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 // Rows without a grantor are the engine's own (on character sets, collations, the database).
+// The grants a user got on creating an object (grantee = grantor, a user) are most of the
+// rest; the comparison leaves them out (see below), so they are not fetched either. Like the
+// reader's names, a comparison of CHAR values ignores the blanks that pad them.
 const char* const kPrivilegesQuery =
     "select RDB$USER, RDB$GRANTOR, RDB$PRIVILEGE, RDB$GRANT_OPTION, RDB$RELATION_NAME, "
     "RDB$FIELD_NAME, RDB$USER_TYPE, RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES "
-    "where RDB$GRANTOR is not null";
+    "where RDB$GRANTOR is not null "
+    "and not (coalesce(RDB$USER_TYPE, 0) = 8 and coalesce(RDB$USER, '') = RDB$GRANTOR)";
 
 // RDB$OBJECT_TYPE values of the objects a grant can be on.
 constexpr int kObjRelation = 0;
@@ -733,7 +737,8 @@ Model SchemaReader::Read() {
 
     // Privileges on user objects only. The grants the engine gives an object's creator on
     // creation are its own to itself (grantee = grantor, a user): they name the owner, not the
-    // schema, so two databases built by the same script as different users still agree.
+    // schema, so two databases built by the same script as different users still agree. The
+    // query has left them out already; the check stays as the rule's own statement.
     std::map<int, std::set<std::string>> objects;
     for (const auto& t : model.tables) objects[kObjRelation].insert(t.name);
     for (const auto& v : model.views) {
