@@ -246,7 +246,7 @@ void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::st
                 d.Value("domén", l.domain.empty() ? kNone : l.domain,
                         r.domain.empty() ? kNone : r.domain);
                 if (l.domain.empty() && r.domain.empty()) {
-                    d.Value("típus", TypeText(l.type), TypeText(r.type));
+                    d.Value("típus", TypeText(*l.type), TypeText(*r.type));
                 }
                 d.Flag("NOT NULL", l.notNull, r.notNull);
                 d.Text("alapérték", l.defaultSource, r.defaultSource);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -223,10 +224,12 @@ public:
     std::uint32_t Add(const DataType& type) {
         const auto [at, added] =
             numbers_.try_emplace(type, static_cast<std::uint32_t>(types_.size()));
-        if (added) types_.push_back(&at->first);
+        if (added) types_.push_back(std::make_shared<const DataType>(type));
         return at->second;
     }
     const DataType& operator[](std::uint32_t number) const { return *types_[number]; }
+    // The type for the columns that have it, shared among them.
+    const SharedType& Shared(std::uint32_t number) const { return types_[number]; }
 
 private:
     struct Before {
@@ -238,7 +241,7 @@ private:
         }
     };
     std::map<DataType, std::uint32_t, Before> numbers_;
-    std::vector<const DataType*> types_;
+    std::vector<SharedType> types_;
 };
 
 // The texts of an RDB$FIELDS row, which most rows (implicit domains) have none of.
@@ -254,6 +257,39 @@ struct FieldRow {
     std::uint32_t type = 0;  // in the reader's TypeTable
     bool notNull = false;
     std::unique_ptr<const FieldTexts> texts;  // null when all four are null
+};
+
+// The RDB$FIELDS rows by name, in one block sorted once all are read: there is one for nearly
+// every column, and a tree's node would take twice the room of the row.
+class FieldTable {
+public:
+    using Entry = std::pair<std::string, FieldRow>;
+
+    void Add(std::string name, FieldRow row) {
+        entries_.emplace_back(std::move(name), std::move(row));
+    }
+    // Sorts by name; of two rows of one name the later one stays.
+    void Finish() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        const auto last =
+            std::unique(entries_.rbegin(), entries_.rend(),
+                        [](const Entry& a, const Entry& b) { return a.first == b.first; });
+        entries_.erase(entries_.begin(), last.base());
+        entries_.shrink_to_fit();
+    }
+    // After Finish: the row of that name, null when none.
+    FieldRow* Find(const std::string& name) {
+        const auto at = std::lower_bound(
+            entries_.begin(), entries_.end(), name,
+            [](const Entry& entry, const std::string& key) { return entry.first < key; });
+        return at != entries_.end() && at->first == name ? &at->second : nullptr;
+    }
+    // In name order, after Finish.
+    const std::vector<Entry>& Entries() const noexcept { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 class Catalogue {
@@ -354,7 +390,7 @@ Model SchemaReader::Read() {
     };
 
     TypeTable types;
-    std::map<std::string, FieldRow> fields;
+    FieldTable fields;
     catalogue.Each(kFieldsQuery, [&](const Row& row) {
         FieldRow field;
         DataType type;
@@ -366,8 +402,9 @@ Model SchemaReader::Read() {
         if (texts.defaultSource || texts.checkSource || texts.computedSource || texts.description) {
             field.texts = std::make_unique<const FieldTexts>(std::move(texts));
         }
-        fields[row.Name("RDB$FIELD_NAME")] = std::move(field);
+        fields.Add(row.Name("RDB$FIELD_NAME"), std::move(field));
     });
+    fields.Finish();
     std::map<std::string, std::map<long long, std::pair<int, int>>> dimensions;
     catalogue.Each(kDimensionsQuery, [&](const Row& row) {
         dimensions[row.Name("RDB$FIELD_NAME")][row.Int("RDB$DIMENSION")] = {
@@ -375,14 +412,14 @@ Model SchemaReader::Read() {
             static_cast<int>(row.Int("RDB$UPPER_BOUND"))};
     });
     for (const auto& [name, bounds] : dimensions) {
-        const auto field = fields.find(name);
-        if (field == fields.end()) continue;
-        DataType type = types[field->second.type];
+        FieldRow* field = fields.Find(name);
+        if (field == nullptr) continue;
+        DataType type = types[field->type];
         for (const auto& [n, pair] : bounds) type.dimensions.push_back(pair);
-        field->second.type = types.Add(type);
+        field->type = types.Add(type);
     }
     const auto isImplicit = [](const std::string& name) { return IsGeneratedName(name, "RDB$"); };
-    for (const auto& [name, field] : fields) {
+    for (const auto& [name, field] : fields.Entries()) {
         if (isImplicit(name)) continue;
         const FieldTexts none;
         const FieldTexts& texts = field.texts ? *field.texts : none;
@@ -421,9 +458,9 @@ Model SchemaReader::Read() {
         const auto set = characterSets.find(key.first);
         if (set != characterSets.end()) collationsBySetName[{set->second, key.second}] = name;
     }
-    // The columns go straight to their table or view, which sorts them afterwards. The rows
-    // come table by table as a rule: a relation's list is cut to its size when the rows go on
-    // to another one the first time, so that only the one being filled has room to spare.
+    // The columns go to their table or view, which sorts them afterwards. The rows come table
+    // by table as a rule: those of one relation gather in a list of their own, handed over in
+    // one allocation of their number when the rows go on to another relation.
     struct IdentityColumn {
         std::vector<Column>* columns;
         std::string name;
@@ -431,7 +468,13 @@ Model SchemaReader::Read() {
     };
     std::vector<IdentityColumn> identityColumns;
     std::vector<Column>* filling = nullptr;
-    std::set<const std::vector<Column>*> cut;
+    std::vector<Column> gathered;
+    const auto handOver = [&] {
+        if (filling == nullptr) return;
+        filling->reserve(filling->size() + gathered.size());
+        std::move(gathered.begin(), gathered.end(), std::back_inserter(*filling));
+        gathered.clear();
+    };
     catalogue.Each(kRelationFieldsQuery, [&](const Row& row) {
         const std::string relation = row.Name("RDB$RELATION_NAME");
         std::vector<Column>* columns = nullptr;
@@ -444,33 +487,34 @@ Model SchemaReader::Read() {
         c.name = row.Name("RDB$FIELD_NAME");
         c.position = static_cast<int>(row.Int("RDB$FIELD_POSITION"));
         const std::string source = row.Name("RDB$FIELD_SOURCE");
-        const auto field = fields.find(source);
-        if (field != fields.end()) {
-            c.type = types[field->second.type];
-            if (isImplicit(source) && field->second.texts) {
-                c.computedSource = field->second.texts->computedSource;
-                c.defaultSource = field->second.texts->defaultSource;
+        if (const FieldRow* field = fields.Find(source)) {
+            c.type = types.Shared(field->type);
+            if (isImplicit(source) && field->texts) {
+                c.computedSource = field->texts->computedSource;
+                c.defaultSource = field->texts->defaultSource;
             }
         }
         if (!isImplicit(source)) c.domain = source;
         c.notNull = row.Int("RDB$NULL_FLAG") == 1;
         if (!row.IsNull("RDB$DEFAULT_SOURCE")) c.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
-        if (!row.IsNull("RDB$COLLATION_ID") && !c.type.characterSet.empty()) {
+        if (!row.IsNull("RDB$COLLATION_ID") && !c.type->characterSet.empty()) {
             const auto found =
-                collationsBySetName.find({c.type.characterSet, row.Int("RDB$COLLATION_ID")});
+                collationsBySetName.find({c.type->characterSet, row.Int("RDB$COLLATION_ID")});
             if (found != collationsBySetName.end()) c.collation = found->second;
         }
         c.identity = !row.IsNull("RDB$IDENTITY_TYPE");
         const std::string generator = row.Name("RDB$GENERATOR_NAME");
         c.description = row.Text("RDB$DESCRIPTION");
         if (columns == nullptr) return;
-        if (filling != nullptr && filling != columns && cut.insert(filling).second) {
-            filling->shrink_to_fit();
+        if (columns != filling) {
+            handOver();
+            filling = columns;
         }
-        filling = columns;
         if (c.identity) identityColumns.push_back({columns, c.name, generator});
-        columns->push_back(std::move(c));
+        gathered.push_back(std::move(c));
     });
+    handOver();
+    std::vector<Column>().swap(gathered);
 
     std::map<std::string, long long> identityStarts;
     catalogue.Each(kGeneratorsQuery, [&](const Row& row) {
@@ -496,11 +540,9 @@ Model SchemaReader::Read() {
     };
     for (auto& table : model.tables) {
         std::sort(table.columns.begin(), table.columns.end(), byPosition);
-        table.columns.shrink_to_fit();
     }
     for (auto& view : model.views) {
         std::sort(view.columns.begin(), view.columns.end(), byPosition);
-        view.columns.shrink_to_fit();
     }
 
     // Indexes and their segments.
@@ -628,8 +670,7 @@ Model SchemaReader::Read() {
 
     // Routines and their parameters.
     const auto readParameterType = [&](const std::string& source, Parameter& parameter) {
-        const auto field = fields.find(source);
-        if (field != fields.end()) parameter.type = types[field->second.type];
+        if (const FieldRow* field = fields.Find(source)) parameter.type = types[field->type];
         if (!source.empty() && !isImplicit(source)) parameter.domain = source;
     };
     std::map<std::string, std::size_t> procedureAt;
