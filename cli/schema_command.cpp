@@ -61,9 +61,14 @@ std::string Subject(const Finding& f) {
     }
 }
 
+// Pages of the engine's cache for each file: the reader scans each catalogue table once, and
+// the engine's default of 2048 pages would fill with pages read only once (8 MB at 4 KB a page).
+constexpr int kSchemaPageCache = 128;
+
 Model ReadSchema(const std::string& path, const char* componentName) {
     ib::IBDatabase database(componentName);
     database.SetDatabaseName(path);
+    database.SetPageCache(kSchemaPageCache);
     SchemaReader reader(database);
     Model model = reader.Read();
     database.Disconnect();

@@ -594,6 +594,10 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
         if (line.starts_with("isc_detach_database")) detach.push_back(line);
     }
     EXPECT_EQ(attach.size(), 2u);
+    // Each with a small page cache: the reader scans each catalogue table once.
+    for (const auto& line : attach) {
+        EXPECT_NE(line.find(",87,23,DefaultDbCachePages=128 -> 0"), std::string::npos) << line;
+    }
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.
