@@ -11,9 +11,10 @@
 
 namespace kvarnel::schema {
 
-// Reads LEFT, then RIGHT (each connected, read in one snapshot and disconnected before the
-// next), prints the findings on `out`, a failure on `err` as "Kvarnel: <message>". Returns 0
-// when there is no finding, 1 when there is one, 2 on a failure. Paths are used as given.
+// Reads LEFT and RIGHT at the same time (each through its own connection, read in one snapshot
+// and disconnected), prints the findings on `out`, a failure on `err` as "Kvarnel: <message>":
+// LEFT's when both fail. Returns 0 when there is no finding, 1 when there is one, 2 on a
+// failure. Paths are used as given.
 int RunSchemaCommand(const std::string& left, const std::string& right, bool json,
                      std::ostream& out, std::ostream& err);
 
