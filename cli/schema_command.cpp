@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <exception>
 #include <ostream>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kvarnel::schema {
 
@@ -64,9 +67,15 @@ std::string Subject(const Finding& f) {
     }
 }
 
+// Pages of the engine's cache for each file: the reader scans each catalogue table once, and
+// the engine's default of 2048 pages would fill with pages read only once (8 MB each at 4 KB a
+// page, held for both files while both are read).
+constexpr int kSchemaPageCache = 128;
+
 Model ReadSchema(const std::string& path, const char* componentName) {
     ib::IBDatabase database(componentName);
     database.SetDatabaseName(path);
+    database.SetPageCache(kSchemaPageCache);
     database.Connect();
     // The engine's messages about the catalogue's reading name no database: the failure records
     // which one it was.
@@ -81,7 +90,47 @@ Model ReadSchema(const std::string& path, const char* componentName) {
     }
 }
 
+// One side's schema, or what stopped its reading.
+struct Reading {
+    Model model;
+    std::exception_ptr failure;
+};
+
+Reading ReadSide(const std::string& path, const char* componentName) noexcept {
+    Reading reading;
+    try {
+        reading.model = ReadSchema(path, componentName);
+    } catch (...) {
+        reading.failure = std::current_exception();
+    }
+    return reading;
+}
+
 }  // namespace
+
+// Both schemas, read at the same time: RIGHT on a thread of its own, each through its own
+// attachment, so that the engine works on both files at once. The outcome is that of reading
+// LEFT and then RIGHT: LEFT's failure when it has one, else RIGHT's. Without a thread to be had,
+// RIGHT is read after LEFT.
+std::pair<Model, Model> ReadBothSchemas(const std::string& left, const std::string& right) {
+    Reading r;
+    std::thread other;
+    try {
+        other = std::thread([&] { r = ReadSide(right, "IBDatabase2"); });
+    } catch (const std::system_error&) {
+        // No thread: RIGHT is read below, after LEFT.
+    }
+    Reading l = ReadSide(left, "IBDatabase1");
+    if (other.joinable()) {
+        other.join();
+    } else {
+        r = ReadSide(right, "IBDatabase2");
+    }
+    if (l.failure) std::rethrow_exception(l.failure);
+    if (r.failure) std::rethrow_exception(r.failure);
+    return {std::move(l.model), std::move(r.model)};
+}
+
 
 std::string FindingLine(const Finding& f) {
     const std::string subject = OneLine(Subject(f));
@@ -158,8 +207,7 @@ int RunSchemaCommand(const std::string& left, const std::string& right, bool jso
     }
     std::vector<Finding> findings;
     try {
-        const Model l = ReadSchema(left, "IBDatabase1");
-        const Model r = ReadSchema(right, "IBDatabase2");
+        const auto [l, r] = ReadBothSchemas(left, right);
         findings = CompareModels(l, r);
     } catch (const std::exception& failure) {
         const std::string message = FailureText(failure);

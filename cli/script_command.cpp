@@ -1,30 +1,22 @@
 #include "cli/script_command.h"
 
 #include "cli/schema_command.h"
-#include "firebird/ib_database.h"
 #include "migrate/left_data.h"
 #include "migrate/script_generator.h"
 #include "migrate/verify.h"
+#include "core/connection_string.h"
 #include "report/error_text.h"
-#include "schema/schema_reader.h"
+#include "report/report_lines.h"
 
 #include <exception>
 #include <memory>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 namespace kvarnel::migrate {
 
 namespace {
-
-schema::Model ReadSchema(const std::string& path, const char* componentName) {
-    ib::IBDatabase database(componentName);
-    database.SetDatabaseName(path);
-    schema::SchemaReader reader(database);
-    schema::Model model = reader.Read();
-    database.Disconnect();
-    return model;
-}
 
 std::string StatementsJson(const std::string& left, const std::string& right, const Script& script,
                            bool allowDataLoss, const std::string* failure,
@@ -79,9 +71,16 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         out.flush();
         return 2;
     };
+    // One database on both sides needs no script: refused as the window refuses it.
+    if (SameDatabase(left, right)) {
+        const std::string message = report::kSameDatabase;
+        err << report::kWarningCaption << ": " << message << '\n';
+        if (json) out << StatementsJson(left, right, {}, options.allowDataLoss, &message, nullptr);
+        out.flush();
+        return 2;
+    }
     try {
-        l = ReadSchema(left, "IBDatabase1");
-        r = ReadSchema(right, "IBDatabase2");
+        std::tie(l, r) = schema::ReadBothSchemas(left, right);
         data = std::make_unique<DatabaseLeftData>(left, l.database.dialect);
         script = GenerateScript(l, r, data.get());
         // --verify asks again, of the same counts.

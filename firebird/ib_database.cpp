@@ -196,8 +196,9 @@ void IBDatabase::BuildParameterBlock() {
     parameterBlockBuilt_ = true;
 }
 
-// A local file is opened in-process and needs no timeout: its block stays the user and password.
-// A server's gets the connect timeout after them, as a 4-byte little-endian number of seconds.
+// A local file is opened in-process and needs no timeout: its block stays the user and password,
+// followed by the page cache's setting when one was asked for. A server's gets the connect
+// timeout after them, as a 4-byte little-endian number of seconds.
 void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
     std::size_t at = kUserAndPasswordLength;
     if (IsServerDatabase(databaseName)) {
@@ -207,6 +208,11 @@ void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
             parameterBlock_[at++] =
                 static_cast<char>((kServerConnectTimeoutSeconds >> shift) & 0xff);
         }
+    } else if (pageCache_ > 0) {
+        const std::string setting = "DefaultDbCachePages=" + std::to_string(pageCache_);
+        parameterBlock_[at++] = isc_dpb_config;
+        parameterBlock_[at++] = static_cast<char>(setting.size());
+        for (const char c : setting) parameterBlock_[at++] = c;
     }
     parameterBlockLength_ = at;
 }

@@ -56,8 +56,15 @@ public:
     // The attached database's own dialect, 1 when not connected.
     int DBSQLDialect() const noexcept { return dbSqlDialect_; }
     // The database parameter block, empty until a connect has built it: the user name and the
-    // password, and for a server's connection string (IsServerDatabase) a connect timeout.
+    // password, and for a server's connection string (IsServerDatabase) a connect timeout, for a
+    // local file the page cache's size when one was asked for.
     std::span<const char> ParameterBlock() const noexcept;
+    // The page cache, in pages, that the connects to a local file ask for from now on; 0 (as at
+    // the start) asks for nothing, leaving the engine's default (2048 pages) or the file's own
+    // setting. It goes as the attachment's DefaultDbCachePages setting (isc_dpb_config), which
+    // the embedded engine takes from the attachment that opens the file; a server's cache is
+    // the server's own, so a server's connection string gets nothing.
+    void SetPageCache(int pages) noexcept { pageCache_ = pages; }
 
     const DatabaseHandle& Handle() const noexcept { return handle_; }
     IBTransaction& InternalTransaction() noexcept { return internal_; }
@@ -83,10 +90,11 @@ private:
     int sqlDialect_ = kDefaultSQLDialect;
     int dbSqlDialect_ = 1;
     // The user and password items (16 bytes); a server's connection string adds the connect
-    // timeout item (6 bytes) for its connects.
-    std::array<char, 22> parameterBlock_{};
+    // timeout item (6 bytes) for its connects, a local file the page cache's (up to 32 bytes).
+    std::array<char, 48> parameterBlock_{};
     std::size_t parameterBlockLength_ = 0;
     bool parameterBlockBuilt_ = false;
+    int pageCache_ = 0;
     IBTransaction internal_;
     IBTransaction default_;
     IBTable table_;

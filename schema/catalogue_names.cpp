@@ -8,8 +8,11 @@
 namespace kvarnel::schema {
 
 std::string TrimPadding(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    std::size_t length = text.size();
+    while (length > 0 && text[length - 1] == ' ') --length;
+    if (length == text.size()) return text;
+    // A copy of the name's own size: the padded buffer would stay allocated with it.
+    return text.substr(0, length);
 }
 
 bool IsGeneratedName(const std::string& name, const std::string& prefix) {

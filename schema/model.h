@@ -5,6 +5,7 @@
 // catalogue stores them, without the blanks a CHAR column pads with. Text that the catalogue
 // keeps as null is an empty optional, so "no default" and "default ''" stay apart.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +13,42 @@
 
 namespace kvarnel::schema {
 
-using OptionalText = std::optional<std::string>;
+// Text that may be absent, in the room of one pointer: it works as std::optional<std::string>
+// in the part of that interface the code uses, but a model holds three for every column and
+// most of them are absent, so an absent one takes 8 bytes instead of 40.
+class OptionalText {
+public:
+    OptionalText() noexcept = default;
+    OptionalText(std::nullopt_t) noexcept {}
+    OptionalText(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {}
+    OptionalText(const char* text) : OptionalText(std::string(text)) {}
+    OptionalText(std::optional<std::string> text) {
+        if (text) text_ = std::make_unique<std::string>(std::move(*text));
+    }
+    OptionalText(const OptionalText& other)
+        : text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+    OptionalText(OptionalText&&) noexcept = default;
+    OptionalText& operator=(const OptionalText& other) {
+        if (this != &other) *this = OptionalText(other);
+        return *this;
+    }
+    OptionalText& operator=(OptionalText&&) noexcept = default;
+    ~OptionalText() = default;
+
+    bool has_value() const noexcept { return text_ != nullptr; }
+    explicit operator bool() const noexcept { return has_value(); }
+    const std::string& operator*() const noexcept { return *text_; }
+    const std::string* operator->() const noexcept { return text_.get(); }
+    std::string value_or(std::string absent) const { return text_ ? *text_ : std::move(absent); }
+
+    // Two absent texts are equal, an absent one equals no text.
+    friend bool operator==(const OptionalText& a, const OptionalText& b) {
+        return a.has_value() == b.has_value() && (!a || *a == *b);
+    }
+
+private:
+    std::unique_ptr<std::string> text_;
+};
 
 // A data type as RDB$FIELDS (or a routine argument) describes it. Character set and collation
 // are kept by name, so that two databases that numbered their own collations differently still
@@ -30,6 +66,16 @@ struct DataType {
 
     bool operator==(const DataType&) const = default;
 };
+
+// A column's data type, shared by the columns that have the same one: thousands of columns
+// have a few dozen types among them. Never null; a column whose type is not known has the
+// default DataType.
+using SharedType = std::shared_ptr<const DataType>;
+
+inline const SharedType& DefaultType() {
+    static const SharedType type = std::make_shared<const DataType>();
+    return type;
+}
 
 struct Database {
     int dialect = 3;
@@ -49,20 +95,21 @@ struct Domain {
 
 enum class TableKind { Persistent, GlobalTemporaryPreserve, GlobalTemporaryDelete, External };
 
+// The members are laid out with no padding between them: a model holds one for every column.
 struct Column {
     std::string name;
-    int position = 0;
     // A user domain's name; empty when the column has a type of its own (an implicit RDB$n
     // domain, whose type is in `type`).
     std::string domain;
-    DataType type;  // the resolved type, of the domain or the column's own
-    bool notNull = false;
+    SharedType type = DefaultType();  // the resolved type, of the domain or the column's own
+    std::string collation;            // the column's own COLLATE, empty when none
     OptionalText defaultSource;
-    std::string collation;  // the column's own COLLATE, empty when none
     OptionalText computedSource;
-    bool identity = false;
-    long long identityStart = 0;
     OptionalText description;
+    long long identityStart = 0;
+    int position = 0;
+    bool notNull = false;
+    bool identity = false;
 };
 
 enum class ConstraintKind { PrimaryKey, Unique, ForeignKey, Check };

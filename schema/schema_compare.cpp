@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace kvarnel::schema {
 
@@ -38,28 +39,30 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The findings of one object: each attribute that differs becomes one.
+// The findings of one object: each attribute that differs becomes one. Values that are equal
+// as given are not turned into text, since their texts are equal too.
 class Differ {
 public:
     Differ(std::vector<Finding>& out, ObjectKind kind, std::string name, std::string table)
         : out_(out), kind_(kind), name_(std::move(name)), table_(std::move(table)) {}
 
-    void Value(const std::string& attribute, const std::string& left, const std::string& right) {
+    void Value(std::string_view attribute, const std::string& left, const std::string& right) {
         if (left != right) {
-            out_.push_back({kind_, name_, table_, Change::Differs, attribute, left, right});
+            out_.push_back(
+                {kind_, name_, table_, Change::Differs, std::string(attribute), left, right});
         }
     }
-    void Value(const std::string& attribute, long long left, long long right) {
-        Value(attribute, std::to_string(left), std::to_string(right));
+    void Value(std::string_view attribute, long long left, long long right) {
+        if (left != right) Value(attribute, std::to_string(left), std::to_string(right));
     }
-    void Flag(const std::string& attribute, bool left, bool right) {
-        Value(attribute, YesNo(left), YesNo(right));
+    void Flag(std::string_view attribute, bool left, bool right) {
+        if (left != right) Value(attribute, YesNo(left), YesNo(right));
     }
-    void Text(const std::string& attribute, const OptionalText& left, const OptionalText& right) {
-        Value(attribute, Optional(left), Optional(right));
+    void Text(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
+        if (left != right) Value(attribute, Optional(left), Optional(right));
     }
     // A body: one finding at the first line that differs, naming that line on both sides.
-    void Body(const std::string& attribute, const OptionalText& left, const OptionalText& right) {
+    void Body(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
         if (left.has_value() != right.has_value()) {
             Value(attribute, left ? "(van)" : kNone, right ? "(van)" : kNone);
             return;
@@ -72,7 +75,7 @@ public:
             const std::string r = i < b.size() ? b[i] : "(vége)";
             if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
             out_.push_back({kind_, name_, table_, Change::Differs,
-                            attribute + ", " + std::to_string(i + 1) + ". sor", l, r});
+                            std::string(attribute) + ", " + std::to_string(i + 1) + ". sor", l, r});
             return;
         }
     }
@@ -131,6 +134,24 @@ void MatchNamed(std::vector<Finding>& out, ObjectKind kind, const std::vector<T>
             compare(d, l, r);
         });
 }
+
+// A model's constraints or indexes by the name of their table, each table's in the model's
+// order.
+template <class T>
+class ByTable {
+public:
+    explicit ByTable(const std::vector<T>& items) {
+        for (const auto& item : items) groups_[item.table].push_back(&item);
+    }
+    const std::vector<const T*>& Of(const std::string& table) const {
+        static const std::vector<const T*> none;
+        const auto found = groups_.find(table);
+        return found == groups_.end() ? none : found->second;
+    }
+
+private:
+    std::map<std::string, std::vector<const T*>> groups_;
+};
 
 bool IsGeneratedIndexName(const std::string& name) {
     return IsGeneratedName(name, "RDB$PRIMARY") || IsGeneratedName(name, "RDB$FOREIGN") ||
@@ -246,7 +267,7 @@ void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::st
                 d.Value("domén", l.domain.empty() ? kNone : l.domain,
                         r.domain.empty() ? kNone : r.domain);
                 if (l.domain.empty() && r.domain.empty()) {
-                    d.Value("típus", TypeText(l.type), TypeText(r.type));
+                    if (*l.type != *r.type) d.Value("típus", TypeText(*l.type), TypeText(*r.type));
                 }
                 d.Flag("NOT NULL", l.notNull, r.notNull);
                 d.Text("alapérték", l.defaultSource, r.defaultSource);
@@ -261,8 +282,10 @@ void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::st
                     d.Value("IDENTITY kezdőérték", l.identityStart, r.identityStart);
                 }
             }
-            comments.Compare(commentWhat + " " + table + "." + l.name, table, l.description,
-                             r.description);
+            if (l.description != r.description) {
+                comments.Compare(commentWhat + " " + table + "." + l.name, table, l.description,
+                                 r.description);
+            }
         });
     // The order of the columns both sides have.
     std::set<std::string> inLeft, inRight;
@@ -390,13 +413,22 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             comments.Compare("rendezés " + l.name, "", l.description, r.description);
         });
 
-    // Tables, each with its columns, constraints and indexes. Constraints that the same key
-    // would tell apart from none (two engine-named checks with one condition) are numbered in
-    // the order of all they hold, so that each side's n-th meets the other's n-th.
-    const auto constraintKeys = [](const Model& m, const std::string& table) {
+    // Tables, each with its columns, constraints and indexes. Each side's constraints and
+    // indexes are grouped by table once, in the model's order, rather than searched for each
+    // table. Constraints that the same key would tell apart from none (two engine-named checks
+    // with one condition) are numbered in the order of all they hold, so that each side's n-th
+    // meets the other's n-th.
+    const ByTable<Constraint> leftConstraints(left.constraints);
+    const ByTable<Constraint> rightConstraints(right.constraints);
+    const ByTable<Index> leftIndexes(left.indexes);
+    const ByTable<Index> rightIndexes(right.indexes);
+    const auto constraintsOf = [&](const Model& m) -> const ByTable<Constraint>& {
+        return &m == &left ? leftConstraints : rightConstraints;
+    };
+    const auto constraintKeys = [&](const Model& m, const std::string& table) {
         std::vector<std::pair<std::string, const Constraint*>> keyed;
-        for (const auto& c : m.constraints) {
-            if (c.table == table) keyed.emplace_back(ConstraintKey(c), &c);
+        for (const Constraint* c : constraintsOf(m).Of(table)) {
+            keyed.emplace_back(ConstraintKey(*c), c);
         }
         const auto whole = [](const Constraint& c) {
             return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
@@ -456,21 +488,19 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 }
                 return "name\n" + index.name;
             };
-            const auto indexLabel = [](const Model& m, const Index& index) -> std::string {
+            const auto indexLabel = [&](const Model& m, const Index& index) -> std::string {
                 if (!IsGeneratedIndexName(index.name)) return index.name;
-                for (const auto& c : m.constraints) {
-                    if (c.table == index.table && c.index == index.name) {
-                        return ConstraintLabel(c) + " indexe";
-                    }
+                for (const Constraint* c : constraintsOf(m).Of(index.table)) {
+                    if (c->index == index.name) return ConstraintLabel(*c) + " indexe";
                 }
                 return index.name;
             };
             std::map<std::string, const Index*> li, ri;
-            for (const auto& index : left.indexes) {
-                if (index.table == l.name) li.emplace(indexKey(left, index), &index);
+            for (const Index* index : leftIndexes.Of(l.name)) {
+                li.emplace(indexKey(left, *index), index);
             }
-            for (const auto& index : right.indexes) {
-                if (index.table == r.name) ri.emplace(indexKey(right, index), &index);
+            for (const Index* index : rightIndexes.Of(r.name)) {
+                ri.emplace(indexKey(right, *index), index);
             }
             // An index behind a constraint comes and goes with it: the constraint's own
             // finding tells it.

@@ -8,19 +8,26 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace kvarnel::schema {
 
 namespace {
 
-// One fetched row, its columns found by their output names.
+// One fetched row, its columns found by their output names. Each name's index is looked up
+// once per statement: the callers pass the same literals for every row.
 class Row {
 public:
     Row(const ib::SqlDescriptor& data, const ib::DatabaseHandle& database,
@@ -30,10 +37,30 @@ public:
     bool IsNull(const char* column) const { return data_.IsNull(Index(column)); }
 
     // A name column, without its padding; empty when null.
-    std::string Name(const char* column) const { return TrimPadding(Raw(column).value_or("")); }
+    std::string Name(const char* column) const {
+        const int index = Index(column);
+        if (data_.IsNull(index)) return {};
+        const XSQLVAR& var = data_.Var(index);
+        if (var.sqldata == nullptr) return {};
+        const auto length = static_cast<std::size_t>(static_cast<unsigned short>(var.sqllen));
+        std::string_view text;
+        switch (var.sqltype & ~1) {
+            case SQL_TEXT: text = {var.sqldata, length}; break;
+            case SQL_VARYING: {
+                short actual = 0;
+                std::memcpy(&actual, var.sqldata, sizeof actual);
+                text = {var.sqldata + sizeof actual,
+                        std::min<std::size_t>(static_cast<unsigned short>(actual), length)};
+                break;
+            }
+            default: return TrimPadding(Raw(index).value_or(""));
+        }
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        return std::string(text);
+    }
 
     // A character or blob column as stored; empty when null.
-    OptionalText Text(const char* column) const { return Raw(column); }
+    OptionalText Text(const char* column) const { return Raw(Index(column)); }
 
     long long Int(const char* column, long long ifNull = 0) const {
         const int index = Index(column);
@@ -56,13 +83,16 @@ public:
 
 private:
     int Index(const char* column) const {
+        for (const auto& [name, index] : indexes_) {
+            if (name == column) return index;
+        }
         const int index = data_.IndexOf(column);
         if (index < 0) throw EDatabaseError(std::string("Field '") + column + "' not found");
+        indexes_.emplace_back(column, index);
         return index;
     }
 
-    OptionalText Raw(const char* column) const {
-        const int index = Index(column);
+    OptionalText Raw(int index) const {
         if (data_.IsNull(index)) return std::nullopt;
         if ((data_.Var(index).sqltype & ~1) == SQL_BLOB) {
             return ib::ReadBlob(data_, index, database_, transaction_);
@@ -73,6 +103,8 @@ private:
     const ib::SqlDescriptor& data_;
     const ib::DatabaseHandle& database_;
     ib::IBTransaction& transaction_;
+    // The names asked for so far, by the address of their text, with their indexes.
+    mutable std::vector<std::pair<const char*, int>> indexes_;
 };
 
 const char* const kDatabaseQuery =
@@ -156,10 +188,14 @@ const char* const kExceptionsQuery =
 const char* const kRolesQuery =
     "select RDB$ROLE_NAME, RDB$DESCRIPTION from RDB$ROLES where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 // Rows without a grantor are the engine's own (on character sets, collations, the database).
+// The grants a user got on creating an object (grantee = grantor, a user) are most of the
+// rest; the comparison leaves them out (see below), so they are not fetched either. Like the
+// reader's names, a comparison of CHAR values ignores the blanks that pad them.
 const char* const kPrivilegesQuery =
     "select RDB$USER, RDB$GRANTOR, RDB$PRIVILEGE, RDB$GRANT_OPTION, RDB$RELATION_NAME, "
     "RDB$FIELD_NAME, RDB$USER_TYPE, RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES "
-    "where RDB$GRANTOR is not null";
+    "where RDB$GRANTOR is not null "
+    "and not (coalesce(RDB$USER_TYPE, 0) = 8 and coalesce(RDB$USER, '') = RDB$GRANTOR)";
 
 // RDB$OBJECT_TYPE values of the objects a grant can be on.
 constexpr int kObjRelation = 0;
@@ -181,14 +217,79 @@ std::string RoutineKey(const std::string& package, const std::string& name) {
     return package.empty() ? name : package + "." + name;
 }
 
-// An RDB$FIELDS row as read, before it is known whether it is a domain of its own.
-struct FieldRow {
-    DataType type;
-    bool notNull = false;
+// The data types of the RDB$FIELDS rows, each kept once and known by its number: a database
+// holds an implicit domain for nearly every column, of a few dozen types all told.
+class TypeTable {
+public:
+    std::uint32_t Add(const DataType& type) {
+        const auto [at, added] =
+            numbers_.try_emplace(type, static_cast<std::uint32_t>(types_.size()));
+        if (added) types_.push_back(std::make_shared<const DataType>(type));
+        return at->second;
+    }
+    const DataType& operator[](std::uint32_t number) const { return *types_[number]; }
+    // The type for the columns that have it, shared among them.
+    const SharedType& Shared(std::uint32_t number) const { return types_[number]; }
+
+private:
+    struct Before {
+        bool operator()(const DataType& a, const DataType& b) const {
+            return std::tie(a.fieldType, a.subType, a.length, a.precision, a.scale, a.charLength,
+                            a.characterSet, a.collation, a.dimensions) <
+                   std::tie(b.fieldType, b.subType, b.length, b.precision, b.scale, b.charLength,
+                            b.characterSet, b.collation, b.dimensions);
+        }
+    };
+    std::map<DataType, std::uint32_t, Before> numbers_;
+    std::vector<SharedType> types_;
+};
+
+// The texts of an RDB$FIELDS row, which most rows (implicit domains) have none of.
+struct FieldTexts {
     OptionalText defaultSource;
     OptionalText checkSource;
     OptionalText computedSource;
     OptionalText description;
+};
+
+// An RDB$FIELDS row as read, before it is known whether it is a domain of its own.
+struct FieldRow {
+    std::uint32_t type = 0;  // in the reader's TypeTable
+    bool notNull = false;
+    std::unique_ptr<const FieldTexts> texts;  // null when all four are null
+};
+
+// The RDB$FIELDS rows by name, in one block sorted once all are read: there is one for nearly
+// every column, and a tree's node would take twice the room of the row.
+class FieldTable {
+public:
+    using Entry = std::pair<std::string, FieldRow>;
+
+    void Add(std::string name, FieldRow row) {
+        entries_.emplace_back(std::move(name), std::move(row));
+    }
+    // Sorts by name; of two rows of one name the later one stays.
+    void Finish() {
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        const auto last =
+            std::unique(entries_.rbegin(), entries_.rend(),
+                        [](const Entry& a, const Entry& b) { return a.first == b.first; });
+        entries_.erase(entries_.begin(), last.base());
+        entries_.shrink_to_fit();
+    }
+    // After Finish: the row of that name, null when none.
+    FieldRow* Find(const std::string& name) {
+        const auto at = std::lower_bound(
+            entries_.begin(), entries_.end(), name,
+            [](const Entry& entry, const std::string& key) { return entry.first < key; });
+        return at != entries_.end() && at->first == name ? &at->second : nullptr;
+    }
+    // In name order, after Finish.
+    const std::vector<Entry>& Entries() const noexcept { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 class Catalogue {
@@ -288,34 +389,42 @@ Model SchemaReader::Read() {
         type.collation = collationName(row, "RDB$CHARACTER_SET_ID", "RDB$COLLATION_ID");
     };
 
-    std::map<std::string, FieldRow> fields;
+    TypeTable types;
+    FieldTable fields;
     catalogue.Each(kFieldsQuery, [&](const Row& row) {
         FieldRow field;
-        readType(row, field.type);
+        DataType type;
+        readType(row, type);
+        field.type = types.Add(type);
         field.notNull = row.Int("RDB$NULL_FLAG") == 1;
-        field.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
-        field.checkSource = row.Text("RDB$VALIDATION_SOURCE");
-        field.computedSource = row.Text("RDB$COMPUTED_SOURCE");
-        field.description = row.Text("RDB$DESCRIPTION");
-        fields[row.Name("RDB$FIELD_NAME")] = std::move(field);
+        FieldTexts texts{row.Text("RDB$DEFAULT_SOURCE"), row.Text("RDB$VALIDATION_SOURCE"),
+                         row.Text("RDB$COMPUTED_SOURCE"), row.Text("RDB$DESCRIPTION")};
+        if (texts.defaultSource || texts.checkSource || texts.computedSource || texts.description) {
+            field.texts = std::make_unique<const FieldTexts>(std::move(texts));
+        }
+        fields.Add(row.Name("RDB$FIELD_NAME"), std::move(field));
     });
+    fields.Finish();
     std::map<std::string, std::map<long long, std::pair<int, int>>> dimensions;
     catalogue.Each(kDimensionsQuery, [&](const Row& row) {
         dimensions[row.Name("RDB$FIELD_NAME")][row.Int("RDB$DIMENSION")] = {
             static_cast<int>(row.Int("RDB$LOWER_BOUND")),
             static_cast<int>(row.Int("RDB$UPPER_BOUND"))};
     });
-    for (auto& [name, field] : fields) {
-        const auto found = dimensions.find(name);
-        if (found != dimensions.end()) {
-            for (const auto& [n, bounds] : found->second) field.type.dimensions.push_back(bounds);
-        }
+    for (const auto& [name, bounds] : dimensions) {
+        FieldRow* field = fields.Find(name);
+        if (field == nullptr) continue;
+        DataType type = types[field->type];
+        for (const auto& [n, pair] : bounds) type.dimensions.push_back(pair);
+        field->type = types.Add(type);
     }
     const auto isImplicit = [](const std::string& name) { return IsGeneratedName(name, "RDB$"); };
-    for (const auto& [name, field] : fields) {
+    for (const auto& [name, field] : fields.Entries()) {
         if (isImplicit(name)) continue;
-        model.domains.push_back({name, field.type, field.notNull, field.defaultSource,
-                                 field.checkSource, field.description});
+        const FieldTexts none;
+        const FieldTexts& texts = field.texts ? *field.texts : none;
+        model.domains.push_back({name, types[field.type], field.notNull, texts.defaultSource,
+                                 texts.checkSource, texts.description});
     }
 
     // Relations: tables and views, their columns.
@@ -342,44 +451,70 @@ Model SchemaReader::Read() {
         tableAt[name] = model.tables.size();
         model.tables.push_back(std::move(table));
     });
-    struct ColumnRow {
-        std::string relation;
-        Column column;
+    // A column's own COLLATE is known by its number within the character set of its type, the
+    // set by name: the last of the collations that match, in the order of their numbers.
+    std::map<std::pair<std::string, long long>, std::string> collationsBySetName;
+    for (const auto& [key, name] : collationNames) {
+        const auto set = characterSets.find(key.first);
+        if (set != characterSets.end()) collationsBySetName[{set->second, key.second}] = name;
+    }
+    // The columns go to their table or view, which sorts them afterwards. The rows come table
+    // by table as a rule: those of one relation gather in a list of their own, handed over in
+    // one allocation of their number when the rows go on to another relation.
+    struct IdentityColumn {
+        std::vector<Column>* columns;
+        std::string name;
         std::string generator;
     };
-    std::vector<ColumnRow> columnRows;
+    std::vector<IdentityColumn> identityColumns;
+    std::vector<Column>* filling = nullptr;
+    std::vector<Column> gathered;
+    const auto handOver = [&] {
+        if (filling == nullptr) return;
+        filling->reserve(filling->size() + gathered.size());
+        std::move(gathered.begin(), gathered.end(), std::back_inserter(*filling));
+        gathered.clear();
+    };
     catalogue.Each(kRelationFieldsQuery, [&](const Row& row) {
-        ColumnRow r;
-        r.relation = row.Name("RDB$RELATION_NAME");
-        Column& c = r.column;
+        const std::string relation = row.Name("RDB$RELATION_NAME");
+        std::vector<Column>* columns = nullptr;
+        if (const auto t = tableAt.find(relation); t != tableAt.end()) {
+            columns = &model.tables[t->second].columns;
+        } else if (const auto v = viewAt.find(relation); v != viewAt.end()) {
+            columns = &model.views[v->second].columns;
+        }
+        Column c;
         c.name = row.Name("RDB$FIELD_NAME");
         c.position = static_cast<int>(row.Int("RDB$FIELD_POSITION"));
         const std::string source = row.Name("RDB$FIELD_SOURCE");
-        const auto field = fields.find(source);
-        if (field != fields.end()) {
-            c.type = field->second.type;
-            if (isImplicit(source)) {
-                c.computedSource = field->second.computedSource;
-                c.defaultSource = field->second.defaultSource;
+        if (const FieldRow* field = fields.Find(source)) {
+            c.type = types.Shared(field->type);
+            if (isImplicit(source) && field->texts) {
+                c.computedSource = field->texts->computedSource;
+                c.defaultSource = field->texts->defaultSource;
             }
         }
         if (!isImplicit(source)) c.domain = source;
         c.notNull = row.Int("RDB$NULL_FLAG") == 1;
         if (!row.IsNull("RDB$DEFAULT_SOURCE")) c.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
-        if (!row.IsNull("RDB$COLLATION_ID") && !c.type.characterSet.empty()) {
-            for (const auto& [key, name] : collationNames) {
-                if (characterSets.count(key.first) &&
-                    characterSets[key.first] == c.type.characterSet &&
-                    key.second == row.Int("RDB$COLLATION_ID")) {
-                    c.collation = name;
-                }
-            }
+        if (!row.IsNull("RDB$COLLATION_ID") && !c.type->characterSet.empty()) {
+            const auto found =
+                collationsBySetName.find({c.type->characterSet, row.Int("RDB$COLLATION_ID")});
+            if (found != collationsBySetName.end()) c.collation = found->second;
         }
         c.identity = !row.IsNull("RDB$IDENTITY_TYPE");
-        r.generator = row.Name("RDB$GENERATOR_NAME");
+        const std::string generator = row.Name("RDB$GENERATOR_NAME");
         c.description = row.Text("RDB$DESCRIPTION");
-        columnRows.push_back(std::move(r));
+        if (columns == nullptr) return;
+        if (columns != filling) {
+            handOver();
+            filling = columns;
+        }
+        if (c.identity) identityColumns.push_back({columns, c.name, generator});
+        gathered.push_back(std::move(c));
     });
+    handOver();
+    std::vector<Column>().swap(gathered);
 
     std::map<std::string, long long> identityStarts;
     catalogue.Each(kGeneratorsQuery, [&](const Row& row) {
@@ -393,26 +528,22 @@ Model SchemaReader::Read() {
                                    row.Text("RDB$DESCRIPTION")});
     });
 
-    std::sort(columnRows.begin(), columnRows.end(), [](const ColumnRow& a, const ColumnRow& b) {
-        return std::tie(a.relation, a.column.position, a.column.name) <
-               std::tie(b.relation, b.column.position, b.column.name);
-    });
-    for (auto& r : columnRows) {
-        if (r.column.identity) {
-            const auto start = identityStarts.find(r.generator);
-            if (start != identityStarts.end()) r.column.identityStart = start->second;
-        }
-        if (const auto t = tableAt.find(r.relation); t != tableAt.end()) {
-            model.tables[t->second].columns.push_back(std::move(r.column));
-        } else if (const auto v = viewAt.find(r.relation); v != viewAt.end()) {
-            model.views[v->second].columns.push_back(std::move(r.column));
+    for (const auto& identity : identityColumns) {
+        const auto start = identityStarts.find(identity.generator);
+        if (start == identityStarts.end()) continue;
+        for (auto& c : *identity.columns) {
+            if (c.name == identity.name) c.identityStart = start->second;
         }
     }
-    // The staging rows are the largest thing read: let them go before the rest is read, and
-    // keep each table's and view's columns at the size they have.
-    std::vector<ColumnRow>().swap(columnRows);
-    for (auto& table : model.tables) table.columns.shrink_to_fit();
-    for (auto& view : model.views) view.columns.shrink_to_fit();
+    const auto byPosition = [](const Column& a, const Column& b) {
+        return std::tie(a.position, a.name) < std::tie(b.position, b.name);
+    };
+    for (auto& table : model.tables) {
+        std::sort(table.columns.begin(), table.columns.end(), byPosition);
+    }
+    for (auto& view : model.views) {
+        std::sort(view.columns.begin(), view.columns.end(), byPosition);
+    }
 
     // Indexes and their segments.
     std::map<std::string, std::vector<std::pair<long long, std::string>>> segments;
@@ -539,8 +670,7 @@ Model SchemaReader::Read() {
 
     // Routines and their parameters.
     const auto readParameterType = [&](const std::string& source, Parameter& parameter) {
-        const auto field = fields.find(source);
-        if (field != fields.end()) parameter.type = field->second.type;
+        if (const FieldRow* field = fields.Find(source)) parameter.type = types[field->type];
         if (!source.empty() && !isImplicit(source)) parameter.domain = source;
     };
     std::map<std::string, std::size_t> procedureAt;
@@ -648,7 +778,8 @@ Model SchemaReader::Read() {
 
     // Privileges on user objects only. The grants the engine gives an object's creator on
     // creation are its own to itself (grantee = grantor, a user): they name the owner, not the
-    // schema, so two databases built by the same script as different users still agree.
+    // schema, so two databases built by the same script as different users still agree. The
+    // query has left them out already; the check stays as the rule's own statement.
     std::map<int, std::set<std::string>> objects;
     for (const auto& t : model.tables) objects[kObjRelation].insert(t.name);
     for (const auto& v : model.views) {

@@ -54,6 +54,37 @@ TEST_F(ConnectionTest, ServerConnectionStringAddsTheConnectTimeoutForItsConnects
     EXPECT_EQ(std::vector<char>(block.begin(), block.end()), local);
 }
 
+// A page cache asked for goes to a local file's attachment as its DefaultDbCachePages setting
+// (item 87), which the engine takes; a server's connection string gets only its timeout.
+TEST_F(ConnectionTest, PageCacheGoesToALocalFileOnlyAndTheEngineTakesIt) {
+    const std::string path = Database("a.gdb", 3);
+    const std::vector<char> local = {1,   28,  7,  'K', 'O', 'R', 'V', 'E',
+                                     'N', 'T', 29, 4,   '4', '7', '1', '1'};
+    IBDatabase db("IBDatabase1");
+    db.SetDatabaseName(path);
+    for (const int pages : {128, 300}) {
+        const std::string setting = "DefaultDbCachePages=" + std::to_string(pages);
+        std::vector<char> expected = local;
+        expected.push_back(87);
+        expected.push_back(static_cast<char>(setting.size()));
+        expected.insert(expected.end(), setting.begin(), setting.end());
+        db.SetPageCache(pages);
+        db.Connect();
+        const auto block = db.ParameterBlock();
+        EXPECT_EQ(std::vector<char>(block.begin(), block.end()), expected);
+        EXPECT_EQ(QueryTexts(db, "select cast(MON$PAGE_BUFFERS as varchar(12)) from MON$DATABASE"),
+                  std::vector<std::string>{std::to_string(pages)});
+        db.Disconnect();
+    }
+
+    std::vector<char> server = local;
+    server.insert(server.end(), {57, 4, 10, 0, 0, 0});
+    db.SetDatabaseName("127.0.0.1/1:" + path);
+    EXPECT_THROW(db.Connect(), EDatabaseError);
+    const auto block = db.ParameterBlock();
+    EXPECT_EQ(std::vector<char>(block.begin(), block.end()), server);
+}
+
 TEST_F(ConnectionTest, ParameterBlockIsKeptForLaterConnects) {
     const std::string path = Database("a.gdb", 3);
     IBDatabase db("IBDatabase1");

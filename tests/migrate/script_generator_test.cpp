@@ -23,7 +23,7 @@ DataType Varchar(int n, const std::string& set = "NONE") {
 Column Col(const std::string& name, DataType type, bool notNull = false) {
     Column c;
     c.name = name;
-    c.type = std::move(type);
+    c.type = std::make_shared<const DataType>(std::move(type));
     c.notNull = notNull;
     return c;
 }
@@ -134,7 +134,7 @@ TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
     };
     const std::vector<Case> cases = {
         {"longer string",
-         [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(60); },
+         [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = std::make_shared<const DataType>(Varchar(60)); },
          {"ALTER TABLE \"CUSTOMER\" ALTER \"NAME\" TYPE VARCHAR(60) CHARACTER SET NONE"},
          Action::Alter},
         {"default",
@@ -194,8 +194,8 @@ TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
     DataType bigint = Integer();
     bigint.fieldType = 16;
     bigint.length = 8;
-    Find(right, "CUSTOMER", "ID")->type = bigint;
-    Find(right, "ITEM", "CUSTOMER_ID")->type = bigint;
+    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(bigint);
+    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(bigint);
     const Script s = GenerateScript(Shop(), right);
     const auto texts = Texts(s);
     const std::size_t dropFk = At(texts, "ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"");
@@ -323,7 +323,7 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
          },
          Loss::NotNullOverNulls,
          "A(z) CUSTOMER.CITY oszlop NOT NULL lesz, de 2 sora NULL (5 sorból)."},
-        {"shorter string", [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = Varchar(10); },
+        {"shorter string", [](Model& m) { Find(m, "CUSTOMER", "NAME")->type = std::make_shared<const DataType>(Varchar(10)); },
          [](FakeData& d) {
              d.rows["CUSTOMER"] = 4;
              d.nulls["CUSTOMER.NAME"] = 1;
@@ -355,7 +355,12 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
          [](FakeData& d) { d.duplicates["CUSTOMER.CITY"] = 4; }, Loss::UniqueOverDuplicates,
          "A(z) CUSTOMER (CITY) egyedi kulcsa alatt 4 sor értéke ismétlődik."},
         {"rebuild near the record format limit",
-         [](Model& m) { Find(m, "CUSTOMER", "CITY")->type.collation = "UNICODE"; },
+         [](Model& m) {
+             auto* city = Find(m, "CUSTOMER", "CITY");
+             DataType type = *city->type;
+             type.collation = "UNICODE";
+             city->type = std::make_shared<const DataType>(type);
+         },
          [](FakeData& d) {
              d.rows["CUSTOMER"] = 1;
              d.nulls["CUSTOMER.CITY"] = 0;
@@ -422,10 +427,10 @@ TEST(ScriptGenerator, AUsedDomainNarrowedIsMadeAgainWithItsColumnsOnACopy) {
     left.domains = {{"D_CITY", Varchar(10), true, {}, {}, {}}};
     Column* city = Find(left, "CUSTOMER", "CITY");
     city->domain = "D_CITY";
-    city->type = Varchar(10);
+    city->type = std::make_shared<const DataType>(Varchar(10));
     Model right = left;
     right.domains[0].type = Varchar(5);
-    Find(right, "CUSTOMER", "CITY")->type = Varchar(5);
+    Find(right, "CUSTOMER", "CITY")->type = std::make_shared<const DataType>(Varchar(5));
     FakeData data;
     data.rows["CUSTOMER"] = 3;
     data.nulls["CUSTOMER.CITY"] = 0;
@@ -471,7 +476,7 @@ TEST(ScriptGenerator, DialectOneWritesNamesBare) {
     Model left = Shop();
     left.database.dialect = 1;
     Model right = left;
-    Find(right, "CUSTOMER", "NAME")->type = Varchar(60);
+    Find(right, "CUSTOMER", "NAME")->type = std::make_shared<const DataType>(Varchar(60));
     const Script s = GenerateScript(left, right);
     EXPECT_EQ(Texts(s), std::vector<std::string>{"ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60) "
                                                  "CHARACTER SET NONE"});

@@ -597,6 +597,37 @@ TEST_F(KvarnelDiffSchema, OneDatabaseOnBothSidesIsRefused) {
     EXPECT_NE(apart.out.find("T.A"), std::string::npos) << apart.out;
 }
 
+// The two files are read at the same time; the failure told is the one reading LEFT and then
+// RIGHT would meet: LEFT's whenever LEFT fails, whatever RIGHT does.
+TEST_F(KvarnelDiffSchema, TheFailureToldIsLeftsFirst) {
+    fixture::CreateDatabase(Path("GOOD.FDB"), 3, {"CREATE TABLE T (A INTEGER)"});
+    fixture::WriteNotADatabase(Path("BAD1.FDB"));
+    fixture::WriteNotADatabase(Path("BAD2.FDB"));
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* told;
+        const char* untold;
+    };
+    const std::vector<Case> cases = {
+        {"BAD1.FDB", "BAD2.FDB", "BAD1.FDB", "BAD2.FDB"},
+        {"BAD2.FDB", "BAD1.FDB", "BAD2.FDB", "BAD1.FDB"},
+        {"BAD1.FDB", "GOOD.FDB", "BAD1.FDB", "GOOD.FDB"},
+        {"GOOD.FDB", "BAD2.FDB", "BAD2.FDB", "GOOD.FDB"},
+        {"MISSING.FDB", "BAD2.FDB", "MISSING.FDB", "BAD2.FDB"},
+    };
+    for (const auto& c : cases) {
+        const DiffRun r = Schema(c.left, c.right);
+        EXPECT_EQ(r.status, 2) << c.left << " " << c.right;
+        EXPECT_EQ(r.out, "");
+        // One message, LEFT's or RIGHT's, never both.
+        EXPECT_TRUE(r.err.starts_with("Kvarnel: ")) << r.err;
+        EXPECT_EQ(r.err.find("Kvarnel: ", 1), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.untold), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached) {
     // Only tables: no blob is read, so the logging client library (which passes on no blob
     // calls) serves.
@@ -624,6 +655,10 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
         if (line.starts_with("isc_detach_database")) detach.push_back(line);
     }
     EXPECT_EQ(attach.size(), 2u);
+    // Each with a small page cache: the reader scans each catalogue table once.
+    for (const auto& line : attach) {
+        EXPECT_NE(line.find(",87,23,DefaultDbCachePages=128 -> 0"), std::string::npos) << line;
+    }
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.

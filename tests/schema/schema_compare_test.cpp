@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ Column MakeColumn(const std::string& name, int position) {
     Column c;
     c.name = name;
     c.position = position;
-    c.type = Integer();
+    c.type = std::make_shared<const DataType>(Integer());
     return c;
 }
 
@@ -238,8 +240,10 @@ TEST(SchemaCompare, ColumnsOfOwnTypeCompareTypesColumnsOfDomainsTheDomain) {
     Model left, right;
     Table t{"T", TableKind::Persistent, "", {MakeColumn("A", 0), MakeColumn("B", 1)}, {}};
     left.tables = {t};
-    t.columns[0].type.fieldType = 16;  // BIGINT
-    t.columns[0].type.length = 8;
+    DataType bigint = Integer();
+    bigint.fieldType = 16;  // BIGINT
+    bigint.length = 8;
+    t.columns[0].type = std::make_shared<const DataType>(bigint);
     t.columns[1].domain = "D_B";  // INTEGER all the same
     right.tables = {t};
     EXPECT_EQ(Lines(CompareModels(left, right)),
@@ -280,6 +284,36 @@ TEST(SchemaCompare, TypeText) {
         {blob, "BLOB SUB_TYPE 1 CHARACTER SET UTF8"},
     };
     for (const auto& c : cases) EXPECT_EQ(TypeText(c.type), c.text);
+}
+
+// An absent text is no text at all, not even the empty one; a copy keeps its own text.
+TEST(SchemaModel, AbsentTextStaysApartFromEmptyText) {
+    struct Case {
+        OptionalText left, right;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, std::nullopt, true},
+        {std::nullopt, "", false},
+        {"", "", true},
+        {"x", "x", true},
+        {"x", "y", false},
+        {std::optional<std::string>("x"), std::string("x"), true},
+        {std::optional<std::string>(), std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.left == c.right, c.equal) << c.left.value_or("(absent)");
+        EXPECT_EQ(c.right == c.left, c.equal) << c.right.value_or("(absent)");
+        EXPECT_EQ(c.left.has_value(), static_cast<bool>(c.left));
+    }
+    OptionalText text = "body";
+    const OptionalText copy = text;
+    text = std::nullopt;
+    EXPECT_FALSE(text.has_value());
+    EXPECT_EQ(text.value_or("none"), "none");
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(*copy, "body");
+    EXPECT_EQ(copy->size(), 4u);
 }
 
 TEST(CatalogueNames, GeneratedNamesAreThePrefixAndDigitsOnly) {

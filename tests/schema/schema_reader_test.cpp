@@ -127,9 +127,9 @@ TEST_F(SchemaReaderTest, ReadsEachKindAsStored) {
     EXPECT_EQ(customer.columns[0].identityStart, 7);
     EXPECT_EQ(customer.columns[1].domain, "D_NAME");
     EXPECT_EQ(customer.columns[1].description, "név");
-    EXPECT_EQ(customer.columns[2].type.fieldType, 261);
-    EXPECT_EQ(customer.columns[2].type.subType, 1);
-    EXPECT_EQ(customer.columns[3].type.dimensions,
+    EXPECT_EQ(customer.columns[2].type->fieldType, 261);
+    EXPECT_EQ(customer.columns[2].type->subType, 1);
+    EXPECT_EQ(customer.columns[3].type->dimensions,
               (std::vector<std::pair<int, int>>{{1, 3}, {0, 1}}));
     EXPECT_EQ(Named(m.tables, "SCRATCH").kind, TableKind::GlobalTemporaryDelete);
     EXPECT_EQ(Named(m.tables, "ORDERS").kind, TableKind::Persistent);
@@ -217,7 +217,7 @@ TEST_F(SchemaReaderTest, NamesAreKeptAsStoredInDialectOneAndThree) {
     const Table& t = Named(one.model.tables, "LOWER_CASE");
     ASSERT_EQ(t.columns.size(), 2u);
     EXPECT_EQ(t.columns[0].name, "AMOUNT");
-    EXPECT_EQ(t.columns[0].type.fieldType, 27);  // dialect 1 keeps NUMERIC(15,2) as a double
+    EXPECT_EQ(t.columns[0].type->fieldType, 27);  // dialect 1 keeps NUMERIC(15,2) as a double
     EXPECT_EQ(Named(one.model.sequences, "G1").initialValue, 0);
     // A 64-bit type value beyond a double's 53 bits, read exactly in dialect 1 too.
     const Trigger& ddl = Named(one.model.triggers, "DDL_ANY");
