@@ -17,7 +17,9 @@
 #   (d) kvarnel-diff --schema on the same pairs (tables, procedures, triggers, views, indexes,
 #       grants);
 #   (c) isql-fb -x extracting both files' metadata, as above;
-# and prints d/c and the peak resident memory of both.
+#   (e) kvarnel-diff --script on the same pairs: both schemas read, LEFT's rows counted, the
+#       script written;
+# and prints d/c, (e - d)/d (what the script costs on top of the comparison) and peak memory.
 # Settings: BENCH_SIZES (default "50 500 2000"), BENCH_RUNS (default 5), KVARNEL_BUILD (default
 # build/). The tools come with scripts/setup.sh (hyperfine, time, isql-fb). Every process that
 # runs the embedded engine gets a lock directory of its own (FIREBIRD_LOCK, under
@@ -96,15 +98,16 @@ if [ "$schema" = 1 ]; then
         b=$data/BENCH_B.GDB
         out=$results/$n
         mkdir -p "$out"
-        lock_d=$(lock "$n-d") lock_c1=$(lock "$n-c1") lock_c2=$(lock "$n-c2")
+        lock_d=$(lock "$n-d") lock_c1=$(lock "$n-c1") lock_c2=$(lock "$n-c2") lock_e=$(lock "$n-e")
         for ((round = 1; round <= runs; round++)); do
             hyperfine --runs 1 --ignore-failure --style none 2>"$out/hyperfine.err" \
                 --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
                 -n d "FIREBIRD_LOCK=$lock_d /usr/bin/time -f %M -a -o $out/rss-d $diff_program --schema $a $b >$out/d.out 2>$out/d.err" \
-                -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" ||
+                -n c "/usr/bin/time -f %M -a -o $out/rss-c sh -c 'FIREBIRD_LOCK=$lock_c1 isql-fb -x -user KORVENT $a; FIREBIRD_LOCK=$lock_c2 isql-fb -x -user KORVENT $b' >$out/c.out 2>$out/c.err" \
+                -n e "FIREBIRD_LOCK=$lock_e /usr/bin/time -f %M -a -o $out/rss-e $diff_program --script $a $b >$out/e.out 2>$out/e.err" ||
                 { cat "$out/hyperfine.err" >&2; exit 1; }
             awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
-                printf "N = %d, round %d of %d: d %.3f s, c %.3f s\n", n, r, runs, t[1], t[2] }' \
+                printf "N = %d, round %d of %d: d %.3f s, c %.3f s, e %.3f s\n", n, r, runs, t[1], t[2], t[3] }' \
                 "$out/round-$round.csv" >&2
         done
 
@@ -125,20 +128,28 @@ if [ "$schema" = 1 ]; then
             exit 1
         fi
 
+        # (e) wrote a script (status 1, or 2 for the statements it holds back: the pairs drop
+        # tables and columns) that begins with its header.
+        if ! head -1 "$out/e.out" | grep -q '^-- Kvarnel: ' || [ "$(exit_codes 3 "$out"/round-*.json | grep -c '^[12]$')" != "$runs" ]; then
+            echo "run.sh: kvarnel-diff --script of N = $n failed ($out/e.out, e.err)" >&2
+            exit 1
+        fi
+
         medians=
-        for i in 2 3; do
+        for i in 2 3 4; do
             medians+="$(for f in "$out"/round-*.csv; do sed -n "${i}p" "$f" | cut -d, -f2; done | median) "
         done
         rss_d=$(grep -E '^[0-9]+$' "$out/rss-d" | median)
         rss_c=$(grep -E '^[0-9]+$' "$out/rss-c" | median)
-        rows+=("$(awk -v n="$n" -v m="$medians" -v rd="$rss_d" -v rc="$rss_c" -v f="$(wc -l <"$out/d.out")" 'BEGIN {
+        rss_e=$(grep -E '^[0-9]+$' "$out/rss-e" | median)
+        rows+=("$(awk -v n="$n" -v m="$medians" -v rd="$rss_d" -v rc="$rss_c" -v re="$rss_e" -v f="$(wc -l <"$out/d.out")" -v st="$(grep -c ';$' "$out/e.out")" 'BEGIN {
             split(m, t, " ")
-            printf "| %d | %d | %.3f | %.3f | %.3f | %.1f | %.1f |", n, f, t[1], t[2],
-                t[1] / t[2], rd / 1024, rc / 1024 }')")
+            printf "| %d | %d | %.3f | %.3f | %.3f | %d | %.3f | %.3f | %.1f | %.1f | %.1f |", n, f, t[1], t[2],
+                t[1] / t[2], st, t[3], (t[3] - t[1]) / t[1], rd / 1024, re / 1024, rc / 1024 }')")
     done
     {
-        echo "| N | findings | (d) kvarnel-diff --schema s | (c) isql -x s | d/c | peak RSS (d) MiB | peak RSS (c) MiB |"
-        echo "|---:|---:|---:|---:|---:|---:|---:|"
+        echo "| N | findings | (d) kvarnel-diff --schema s | (c) isql -x s | d/c | script lines ending in ; | (e) --script s | (e-d)/d | peak RSS (d) MiB | peak RSS (e) MiB | peak RSS (c) MiB |"
+        echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
         printf '%s\n' "${rows[@]}"
         echo
         echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; $(nproc) cores;" \

@@ -578,10 +578,12 @@ TEST_F(KvarnelDiffSchema, OneDatabaseOnBothSidesIsRefused) {
     std::filesystem::create_symlink(Path("ONE.FDB"), Path("LINK.FDB"));
     for (const auto& [left, right] : std::vector<std::pair<std::string, std::string>>{
              {"ONE.FDB", "ONE.FDB"}, {"ONE.FDB", "./ONE.FDB"}, {"LINK.FDB", "ONE.FDB"}}) {
-        const DiffRun r = Schema(left, right);
-        EXPECT_EQ(r.status, 2) << left << " " << right;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "FIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+        for (const char* mode : {"--schema", "--script"}) {
+            const DiffRun r = Diff({mode, QString::fromStdString(left), QString::fromStdString(right)});
+            EXPECT_EQ(r.status, 2) << mode << " " << left << " " << right;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "FIGYELEM: A két GDB nem lehet ugyanaz!!!\n");
+        }
     }
     const DiffRun json = Diff({"--schema", "--format=json", "LINK.FDB", "ONE.FDB"});
     EXPECT_EQ(json.status, 2);
