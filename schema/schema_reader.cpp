@@ -190,12 +190,16 @@ const char* const kRolesQuery =
 // Rows without a grantor are the engine's own (on character sets, collations, the database).
 // The grants a user got on creating an object (grantee = grantor, a user) are most of the
 // rest; the comparison leaves them out (see below), so they are not fetched either. Like the
-// reader's names, a comparison of CHAR values ignores the blanks that pad them.
+// reader's names, a comparison of CHAR values ignores the blanks that pad them, and a null
+// user type or user counts as 0 or as no name. The empty literal is compared with only where
+// the user is null: a row's column against a literal of another character set costs the engine
+// a conversion, which for every row took longer than reading the table.
 const char* const kPrivilegesQuery =
     "select RDB$USER, RDB$GRANTOR, RDB$PRIVILEGE, RDB$GRANT_OPTION, RDB$RELATION_NAME, "
     "RDB$FIELD_NAME, RDB$USER_TYPE, RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES "
-    "where RDB$GRANTOR is not null "
-    "and not (coalesce(RDB$USER_TYPE, 0) = 8 and coalesce(RDB$USER, '') = RDB$GRANTOR)";
+    "where RDB$GRANTOR is not null and (RDB$USER_TYPE is distinct from 8 "
+    "or (RDB$USER is not null and RDB$USER <> RDB$GRANTOR) "
+    "or (RDB$USER is null and RDB$GRANTOR <> ''))";
 
 // RDB$OBJECT_TYPE values of the objects a grant can be on.
 constexpr int kObjRelation = 0;
