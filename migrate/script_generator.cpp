@@ -95,35 +95,12 @@ std::string Joined(const std::vector<std::string>& items, const char* separator 
     return text;
 }
 
-// What a constraint is apart from an engine-made name, as the comparison matches them.
-std::string ConstraintKey(const Constraint& c) {
-    if (c.kind == ConstraintKind::PrimaryKey) return c.table + "\nPRIMARY KEY";
-    if (!IsGeneratedName(c.name, "INTEG_")) return c.table + "\nname\n" + c.name;
-    std::string key = c.table + "\n" + ConstraintWord(c.kind) + "\n";
-    if (c.kind == ConstraintKind::Check) return key + Src(c.checkSource);
-    return key + Joined(c.columns);
-}
-
-// Each constraint of a model by its key; keys that repeat are numbered in the order of all a
-// constraint holds, as the comparison numbers them.
+// Each constraint of a model by the key the comparison matches it by.
 std::map<std::string, const Constraint*> ConstraintsByKey(const Model& m) {
-    std::vector<std::pair<std::string, const Constraint*>> keyed;
-    for (const auto& c : m.constraints) keyed.emplace_back(ConstraintKey(c), &c);
-    const auto whole = [](const Constraint& c) {
-        return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
-                       c.updateRule, c.deleteRule, Src(c.checkSource)});
-    };
-    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return whole(*a.second) < whole(*b.second);
-    });
-    std::map<std::string, const Constraint*> byKey;
-    for (std::size_t i = 0, n = 0; i < keyed.size(); ++i) {
-        n = i > 0 && keyed[i].first == keyed[i - 1].first ? n + 1 : 0;
-        byKey.emplace(n == 0 ? keyed[i].first : keyed[i].first + "\n#" + std::to_string(n),
-                      keyed[i].second);
-    }
-    return byKey;
+    std::vector<const Constraint*> all;
+    all.reserve(m.constraints.size());
+    for (const auto& c : m.constraints) all.push_back(&c);
+    return schema::ConstraintsByKey(all);
 }
 
 template <class T>

@@ -304,6 +304,28 @@ void CompareColumns(std::vector<Finding>& out, Comments& comments, const std::st
 
 }  // namespace
 
+std::map<std::string, const Constraint*> ConstraintsByKey(
+    const std::vector<const Constraint*>& constraints) {
+    std::vector<std::pair<std::string, const Constraint*>> keyed;
+    keyed.reserve(constraints.size());
+    for (const Constraint* c : constraints) keyed.emplace_back(ConstraintKey(*c), c);
+    const auto whole = [](const Constraint& c) {
+        return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
+                       c.updateRule, c.deleteRule, Optional(c.checkSource)});
+    };
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return whole(*a.second) < whole(*b.second);
+    });
+    std::map<std::string, const Constraint*> byKey;
+    for (std::size_t i = 0, n = 0; i < keyed.size(); ++i) {
+        n = i > 0 && keyed[i].first == keyed[i - 1].first ? n + 1 : 0;
+        byKey.emplace(n == 0 ? keyed[i].first : keyed[i].first + "\n#" + std::to_string(n),
+                      keyed[i].second);
+    }
+    return byKey;
+}
+
 std::string NormalizeSource(const std::string& text) {
     std::string unified;
     unified.reserve(text.size());
@@ -415,9 +437,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
 
     // Tables, each with its columns, constraints and indexes. Each side's constraints and
     // indexes are grouped by table once, in the model's order, rather than searched for each
-    // table. Constraints that the same key would tell apart from none (two engine-named checks
-    // with one condition) are numbered in the order of all they hold, so that each side's n-th
-    // meets the other's n-th.
+    // table.
     const ByTable<Constraint> leftConstraints(left.constraints);
     const ByTable<Constraint> rightConstraints(right.constraints);
     const ByTable<Index> leftIndexes(left.indexes);
@@ -426,25 +446,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
         return &m == &left ? leftConstraints : rightConstraints;
     };
     const auto constraintKeys = [&](const Model& m, const std::string& table) {
-        std::vector<std::pair<std::string, const Constraint*>> keyed;
-        for (const Constraint* c : constraintsOf(m).Of(table)) {
-            keyed.emplace_back(ConstraintKey(*c), c);
-        }
-        const auto whole = [](const Constraint& c) {
-            return Joined({Joined(c.columns), c.referencedTable, Joined(c.referencedColumns),
-                           c.updateRule, c.deleteRule, Optional(c.checkSource)});
-        };
-        std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return whole(*a.second) < whole(*b.second);
-        });
-        std::map<std::string, const Constraint*> byKey;
-        for (std::size_t i = 0, n = 0; i < keyed.size(); ++i) {
-            n = i > 0 && keyed[i].first == keyed[i - 1].first ? n + 1 : 0;
-            byKey.emplace(n == 0 ? keyed[i].first : keyed[i].first + "\n#" + std::to_string(n),
-                          keyed[i].second);
-        }
-        return byKey;
+        return ConstraintsByKey(constraintsOf(m).Of(table));
     };
     MatchNamed<Table>(
         out, ObjectKind::Table, left.tables, right.tables, noTable,

@@ -7,6 +7,7 @@
 
 #include "schema/model.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct Finding {
 
 // Every finding, grouped by kind in the report's order, in a stable order inside each group.
 std::vector<Finding> CompareModels(const Model& left, const Model& right);
+
+// Constraints by what they are apart from an engine-made name, the key by which CompareModels
+// matches them: a table's primary key, a named constraint by its name, an engine-named one by
+// its kind and columns or condition. Keys that repeat (two engine-named checks with one
+// condition) are numbered in the order of all each holds, so that each side's n-th meets the
+// other's n-th. The keys include the table, so any set of constraints may be given at once.
+std::map<std::string, const Constraint*> ConstraintsByKey(
+    const std::vector<const Constraint*>& constraints);
 
 // A body or expression with CR LF and CR made LF, blanks and tabs at line ends dropped and
 // empty lines at the end dropped.
