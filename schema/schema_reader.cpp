@@ -37,7 +37,10 @@ public:
     bool IsNull(const char* column) const { return data_.IsNull(Index(column)); }
 
     // A name column, without its padding; empty when null.
-    std::string Name(const char* column) const {
+    std::string Name(const char* column) const { return std::string(NameView(column)); }
+
+    // The same, valid until the next row is fetched or the next name is asked for.
+    std::string_view NameView(const char* column) const {
         const int index = Index(column);
         if (data_.IsNull(index)) return {};
         const XSQLVAR& var = data_.Var(index);
@@ -53,10 +56,10 @@ public:
                         std::min<std::size_t>(static_cast<unsigned short>(actual), length)};
                 break;
             }
-            default: return TrimPadding(Raw(index).value_or(""));
+            default: other_ = TrimPadding(Raw(index).value_or("")); return other_;
         }
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        return std::string(text);
+        return text;
     }
 
     // A character or blob column as stored; empty when null.
@@ -105,6 +108,8 @@ private:
     ib::IBTransaction& transaction_;
     // The names asked for so far, by the address of their text, with their indexes.
     mutable std::vector<std::pair<const char*, int>> indexes_;
+    // The last name of a column that is not of a character type (a blob).
+    mutable std::string other_;
 };
 
 const char* const kDatabaseQuery =
@@ -283,10 +288,10 @@ public:
         entries_.shrink_to_fit();
     }
     // After Finish: the row of that name, null when none.
-    FieldRow* Find(const std::string& name) {
+    FieldRow* Find(std::string_view name) {
         const auto at = std::lower_bound(
             entries_.begin(), entries_.end(), name,
-            [](const Entry& entry, const std::string& key) { return entry.first < key; });
+            [](const Entry& entry, std::string_view key) { return entry.first < key; });
         return at != entries_.end() && at->first == name ? &at->second : nullptr;
     }
     // In name order, after Finish.
@@ -301,7 +306,9 @@ public:
     Catalogue(ib::IBDatabase& database, ib::IBTransaction& transaction, int& statements)
         : database_(database), transaction_(transaction), statements_(statements) {}
 
-    void Each(const char* query, const std::function<void(const Row&)>& each) {
+    // Runs the query and calls each(row) for every row fetched.
+    template <class Callback>
+    void Each(const char* query, Callback&& each) {
         ++statements_;
         ib::IBStatement statement(database_.Handle(), transaction_, database_.SQLDialect());
         std::exception_ptr failure;
@@ -432,7 +439,7 @@ Model SchemaReader::Read() {
     }
 
     // Relations: tables and views, their columns.
-    std::map<std::string, std::size_t> tableAt, viewAt;
+    std::map<std::string, std::size_t, std::less<>> tableAt, viewAt;
     catalogue.Each(kRelationsQuery, [&](const Row& row) {
         const std::string name = row.Name("RDB$RELATION_NAME");
         if (row.Int("IS_VIEW") != 0) {
@@ -480,7 +487,7 @@ Model SchemaReader::Read() {
         gathered.clear();
     };
     catalogue.Each(kRelationFieldsQuery, [&](const Row& row) {
-        const std::string relation = row.Name("RDB$RELATION_NAME");
+        const std::string_view relation = row.NameView("RDB$RELATION_NAME");
         std::vector<Column>* columns = nullptr;
         if (const auto t = tableAt.find(relation); t != tableAt.end()) {
             columns = &model.tables[t->second].columns;
@@ -491,14 +498,15 @@ Model SchemaReader::Read() {
         c.name = row.Name("RDB$FIELD_NAME");
         c.position = static_cast<int>(row.Int("RDB$FIELD_POSITION"));
         const std::string source = row.Name("RDB$FIELD_SOURCE");
+        const bool implicit = isImplicit(source);
         if (const FieldRow* field = fields.Find(source)) {
             c.type = types.Shared(field->type);
-            if (isImplicit(source) && field->texts) {
+            if (implicit && field->texts) {
                 c.computedSource = field->texts->computedSource;
                 c.defaultSource = field->texts->defaultSource;
             }
         }
-        if (!isImplicit(source)) c.domain = source;
+        if (!implicit) c.domain = source;
         c.notNull = row.Int("RDB$NULL_FLAG") == 1;
         if (!row.IsNull("RDB$DEFAULT_SOURCE")) c.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
         if (!row.IsNull("RDB$COLLATION_ID") && !c.type->characterSet.empty()) {
