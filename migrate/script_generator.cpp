@@ -292,8 +292,10 @@ private:
     // Marks name as changed: what mentions it must let go of it.
     void Touch(const std::string& name) { touched_.insert(name); }
     bool Mentions(const std::set<std::string>& tokens) const {
-        for (const auto& t : touched_) {
-            if (tokens.count(t)) return true;
+        const auto& fewer = tokens.size() < touched_.size() ? tokens : touched_;
+        const auto& more = &fewer == &tokens ? touched_ : tokens;
+        for (const auto& t : fewer) {
+            if (more.count(t)) return true;
         }
         return false;
     }
@@ -1383,43 +1385,71 @@ void Generator::Code() {
     }
 
     // What lets go: views dropped (and what mentions them, over and over), routines and
-    // triggers stubbed, package bodies dropped.
+    // triggers stubbed, package bodies dropped. Whether each differs from RIGHT's and what it
+    // mentions are worked out once; only the names touched grow from one round to the next.
     std::set<std::string> releasedViews, releasedProcedures, releasedFunctions, releasedPackages,
         releasedTriggers;
+    struct Candidate {
+        bool differs = false;
+        std::set<std::string> tokens;
+    };
+    std::vector<Candidate> viewCandidates(L.views.size()), procedureCandidates(L.procedures.size()),
+        functionCandidates(L.functions.size()), packageCandidates(L.packages.size());
+    for (std::size_t i = 0; i < L.views.size(); ++i) {
+        const View& v = L.views[i];
+        const View* r = Find(rv, v.name);
+        viewCandidates[i] = {r == nullptr || ViewText(v) != ViewText(*r), Tokens(v.source.value_or(""))};
+    }
+    for (std::size_t i = 0; i < L.procedures.size(); ++i) {
+        const Procedure& p = L.procedures[i];
+        if (!p.package.empty()) continue;
+        procedureCandidates[i] = {!procedureSame(p), RoutineTokens(p.parameters, p.source)};
+    }
+    for (std::size_t i = 0; i < L.functions.size(); ++i) {
+        const Function& f = L.functions[i];
+        if (!f.package.empty() || f.legacy) continue;
+        functionCandidates[i] = {!functionSame(f), RoutineTokens(f.arguments, f.source)};
+    }
+    for (std::size_t i = 0; i < L.packages.size(); ++i) {
+        const Package& p = L.packages[i];
+        const Package* r = Find(rpk, p.name);
+        packageCandidates[i].differs = r == nullptr || Src(p.headerSource) != Src(r->headerSource) ||
+                              Src(p.bodySource) != Src(r->bodySource);
+        packageCandidates[i].tokens = Tokens(p.bodySource.value_or(""));
+        packageCandidates[i].tokens.merge(Tokens(p.headerSource.value_or("")));
+    }
     for (bool more = true; more;) {
         more = false;
-        for (const auto& v : L.views) {
+        for (std::size_t i = 0; i < L.views.size(); ++i) {
+            const View& v = L.views[i];
             if (releasedViews.count(v.name)) continue;
-            const View* r = Find(rv, v.name);
-            if (r == nullptr || ViewText(v) != ViewText(*r) ||
-                Mentions(Tokens(v.source.value_or("")))) {
+            if (viewCandidates[i].differs || Mentions(viewCandidates[i].tokens)) {
                 releasedViews.insert(v.name);
                 Touch(v.name);
                 for (const auto& c : v.columns) Touch(c.name);
                 more = true;
             }
         }
-        for (const auto& p : L.procedures) {
+        for (std::size_t i = 0; i < L.procedures.size(); ++i) {
+            const Procedure& p = L.procedures[i];
             if (!p.package.empty() || releasedProcedures.count(p.name)) continue;
-            if (!procedureSame(p) || Mentions(RoutineTokens(p.parameters, p.source))) {
+            if (procedureCandidates[i].differs || Mentions(procedureCandidates[i].tokens)) {
                 releasedProcedures.insert(p.name);
                 more = true;
             }
         }
-        for (const auto& f : L.functions) {
+        for (std::size_t i = 0; i < L.functions.size(); ++i) {
+            const Function& f = L.functions[i];
             if (!f.package.empty() || f.legacy || releasedFunctions.count(f.name)) continue;
-            if (!functionSame(f) || Mentions(RoutineTokens(f.arguments, f.source))) {
+            if (functionCandidates[i].differs || Mentions(functionCandidates[i].tokens)) {
                 releasedFunctions.insert(f.name);
                 more = true;
             }
         }
-        for (const auto& p : L.packages) {
+        for (std::size_t i = 0; i < L.packages.size(); ++i) {
+            const Package& p = L.packages[i];
             if (releasedPackages.count(p.name)) continue;
-            const Package* r = Find(rpk, p.name);
-            if (r == nullptr || Src(p.headerSource) != Src(r->headerSource) ||
-                Src(p.bodySource) != Src(r->bodySource) ||
-                Mentions(Tokens(p.bodySource.value_or(""))) ||
-                Mentions(Tokens(p.headerSource.value_or("")))) {
+            if (packageCandidates[i].differs || Mentions(packageCandidates[i].tokens)) {
                 releasedPackages.insert(p.name);
                 more = true;
             }
@@ -1672,32 +1702,25 @@ void Generator::Privileges() {
         if (!p.column.empty() && rebuiltColumns_.count({p.object, p.column})) return true;
         return false;
     };
+    // RIGHT's objects by name, and each side's grants, looked up once each.
     std::set<std::string> rightNames;
-    const auto exists = [](const Model& m, const std::string& name) {
-        for (const auto& t : m.tables)
-            if (t.name == name) return true;
-        for (const auto& v : m.views)
-            if (v.name == name) return true;
-        for (const auto& p : m.procedures)
-            if (p.name == name) return true;
-        for (const auto& f : m.functions)
-            if (f.name == name) return true;
-        for (const auto& p : m.packages)
-            if (p.name == name) return true;
-        for (const auto& t : m.triggers)
-            if (t.name == name) return true;
-        for (const auto& r : m.roles)
-            if (r.name == name) return true;
-        for (const auto& d : m.domains)
-            if (d.name == name) return true;
-        for (const auto& s : m.sequences)
-            if (s.name == name) return true;
-        for (const auto& e : m.exceptions)
-            if (e.name == name) return true;
-        for (const auto& c : m.collations)
-            if (c.name == name) return true;
-        return false;
+    const auto names = [&](const auto& items) {
+        for (const auto& item : items) rightNames.insert(item.name);
     };
+    names(R.tables);
+    names(R.views);
+    names(R.procedures);
+    names(R.functions);
+    names(R.packages);
+    names(R.triggers);
+    names(R.roles);
+    names(R.domains);
+    names(R.sequences);
+    names(R.exceptions);
+    names(R.collations);
+    const auto inRight = [&](const std::string& name) { return rightNames.count(name) != 0; };
+    const std::set<Privilege> leftGrants(L.privileges.begin(), L.privileges.end());
+    const std::set<Privilege> rightGrants(R.privileges.begin(), R.privileges.end());
     const auto text = [&](const Privilege& p, bool grant) -> std::string {
         const std::string what = PrivilegeWhat(p);
         const std::string grantee = Grantee(p);
@@ -1712,12 +1735,12 @@ void Generator::Privileges() {
         return "REVOKE " + what + " FROM " + grantee;
     };
     for (const auto& p : L.privileges) {
-        if (std::find(R.privileges.begin(), R.privileges.end(), p) != R.privileges.end()) continue;
+        if (rightGrants.count(p)) continue;
         if (lost(p)) continue;
         // What goes takes its grants along.
-        if (p.objectType < 20 && p.privilege != "M" && !exists(R, p.object)) continue;
-        if (p.privilege == "M" && !exists(R, p.object)) continue;
-        if (p.granteeType != 8 && !exists(R, p.grantee)) continue;
+        if (p.objectType < 20 && p.privilege != "M" && !inRight(p.object)) continue;
+        if (p.privilege == "M" && !inRight(p.object)) continue;
+        if (p.granteeType != 8 && !inRight(p.grantee)) continue;
         const std::string t = text(p, false);
         if (t.empty()) {
             Refuse(ObjectKind::Privilege, p.object,
@@ -1727,8 +1750,7 @@ void Generator::Privileges() {
         Add(kRevoke, ObjectKind::Privilege, p.object, Action::Drop, t);
     }
     for (const auto& p : R.privileges) {
-        const bool there =
-            std::find(L.privileges.begin(), L.privileges.end(), p) != L.privileges.end();
+        const bool there = leftGrants.count(p) != 0;
         if (there && !lost(p)) continue;
         const std::string t = text(p, true);
         if (t.empty()) {
@@ -1797,6 +1819,8 @@ void Generator::Comments() {
                         if (x.name == c.name) lc = &x;
                     }
                 }
+                // Neither side has a comment: nothing to write, and no names to spell.
+                if (!c.description && (lc == nullptr || !lc->description)) continue;
                 comment("COLUMN " + N(r.name) + "." + N(c.name), r.name + "." + c.name,
                         lc ? lc->description : OptionalText(), c.description,
                         fresh || lc == nullptr || rebuiltColumns_.count({r.name, c.name}));
