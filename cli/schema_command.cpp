@@ -72,36 +72,37 @@ std::string Subject(const Finding& f) {
 // page, held for both files while both are read).
 constexpr int kSchemaPageCache = 128;
 
-Model ReadSchema(const std::string& path, const char* componentName) {
-    ib::IBDatabase database(componentName);
-    database.SetDatabaseName(path);
-    database.SetPageCache(kSchemaPageCache);
-    database.Connect();
-    // The engine's messages about the catalogue's reading name no database: the failure records
-    // which one it was.
-    try {
-        SchemaReader reader(database);
-        Model model = reader.Read();
-        database.Disconnect();
-        return model;
-    } catch (kvarnel::Exception& failure) {
-        failure.RecordPlace(path, {});
-        throw;
-    }
-}
-
-// One side's schema, or what stopped its reading.
+// One side's schema, or what stopped its reading; with the attachment when it is to be kept.
 struct Reading {
     Model model;
+    std::unique_ptr<ib::IBDatabase> database;
     std::exception_ptr failure;
 };
 
-Reading ReadSide(const std::string& path, const char* componentName) noexcept {
+Reading ReadSide(const std::string& path, const char* componentName, bool keep) noexcept {
     Reading reading;
     try {
-        reading.model = ReadSchema(path, componentName);
+        auto database = std::make_unique<ib::IBDatabase>(componentName);
+        database->SetDatabaseName(path);
+        database->SetPageCache(kSchemaPageCache);
+        database->Connect();
+        // The engine's messages about the catalogue's reading name no database: the failure
+        // records which one it was.
+        try {
+            SchemaReader reader(*database);
+            reading.model = reader.Read();
+            if (keep) {
+                reading.database = std::move(database);
+            } else {
+                database->Disconnect();
+            }
+        } catch (kvarnel::Exception& failure) {
+            failure.RecordPlace(path, {});
+            throw;
+        }
     } catch (...) {
         reading.failure = std::current_exception();
+        reading.database.reset();
     }
     return reading;
 }
@@ -112,22 +113,24 @@ Reading ReadSide(const std::string& path, const char* componentName) noexcept {
 // attachment, so that the engine works on both files at once. The outcome is that of reading
 // LEFT and then RIGHT: LEFT's failure when it has one, else RIGHT's. Without a thread to be had,
 // RIGHT is read after LEFT.
-std::pair<Model, Model> ReadBothSchemas(const std::string& left, const std::string& right) {
+std::pair<Model, Model> ReadBothSchemas(const std::string& left, const std::string& right,
+                                        std::unique_ptr<ib::IBDatabase>* keepLeft) {
     Reading r;
     std::thread other;
     try {
-        other = std::thread([&] { r = ReadSide(right, "IBDatabase2"); });
+        other = std::thread([&] { r = ReadSide(right, "IBDatabase2", false); });
     } catch (const std::system_error&) {
         // No thread: RIGHT is read below, after LEFT.
     }
-    Reading l = ReadSide(left, "IBDatabase1");
+    Reading l = ReadSide(left, "IBDatabase1", keepLeft != nullptr);
     if (other.joinable()) {
         other.join();
     } else {
-        r = ReadSide(right, "IBDatabase2");
+        r = ReadSide(right, "IBDatabase2", false);
     }
     if (l.failure) std::rethrow_exception(l.failure);
     if (r.failure) std::rethrow_exception(r.failure);
+    if (keepLeft != nullptr) *keepLeft = std::move(l.database);
     return {std::move(l.model), std::move(r.model)};
 }
 

@@ -8,9 +8,14 @@
 #include "schema/model.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace kvarnel::ib {
+class IBDatabase;
+}  // namespace kvarnel::ib
 
 namespace kvarnel::schema {
 
@@ -29,8 +34,11 @@ std::string FindingsJson(const std::string& left, const std::string& right,
                          const std::vector<Finding>& findings, const std::string* failure);
 
 // Both databases' schemas, read at the same time, each through an attachment of its own. A
-// failure is LEFT's when its reading failed, else RIGHT's, and names the database.
-std::pair<Model, Model> ReadBothSchemas(const std::string& left, const std::string& right);
+// failure is LEFT's when its reading failed, else RIGHT's, and names the database. With
+// keepLeft, LEFT's attachment is not closed but handed over there, connected, when both
+// readings succeeded (else it is closed).
+std::pair<Model, Model> ReadBothSchemas(const std::string& left, const std::string& right,
+                                        std::unique_ptr<ib::IBDatabase>* keepLeft = nullptr);
 
 // The text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& text);

@@ -4,6 +4,7 @@
 #include "migrate/left_data.h"
 #include "migrate/script_generator.h"
 #include "migrate/verify.h"
+#include "firebird/ib_database.h"
 #include "core/connection_string.h"
 #include "report/error_text.h"
 #include "report/report_lines.h"
@@ -80,8 +81,14 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         return 2;
     }
     try {
-        std::tie(l, r) = schema::ReadBothSchemas(left, right);
-        data = std::make_unique<DatabaseLeftData>(left, l.database.dialect);
+        // LEFT's counts are read on the attachment that read its schema.
+        std::unique_ptr<ib::IBDatabase> leftConnection;
+        std::tie(l, r) = schema::ReadBothSchemas(left, right, &leftConnection);
+        data = std::make_unique<DatabaseLeftData>(left, l, std::move(leftConnection));
+        // What the script needs counted is counted first, a table by one statement.
+        LeftDataQuestions questions;
+        GenerateScript(l, r, &questions);
+        data->CountFirst(questions.tables);
         script = GenerateScript(l, r, data.get());
         // --verify asks again, of the same counts.
         if (!options.verify) data->Close();

@@ -9,8 +9,23 @@
 
 namespace kvarnel::migrate {
 
-DatabaseLeftData::DatabaseLeftData(std::string path, int dialect)
-    : path_(std::move(path)), dialect_(dialect) {}
+std::optional<long long> LeftDataQuestions::Rows(const std::string& table) {
+    tables[table];
+    return std::nullopt;
+}
+
+std::optional<long long> LeftDataQuestions::Nulls(const std::string& table,
+                                                  const std::string& column) {
+    tables[table].insert(column);
+    return std::nullopt;
+}
+
+DatabaseLeftData::DatabaseLeftData(std::string path, const schema::Model& left,
+                                   std::unique_ptr<ib::IBDatabase> connection)
+    : path_(std::move(path)),
+      left_(left),
+      dialect_(left.database.dialect),
+      database_(std::move(connection)) {}
 
 DatabaseLeftData::~DatabaseLeftData() {
     try {
@@ -35,34 +50,33 @@ std::string DatabaseLeftData::Name(const std::string& name) const {
     return dialect_ < 3 ? name : QuoteIdentifier(name);
 }
 
-std::optional<long long> DatabaseLeftData::Count(const std::string& query,
-                                                 const std::string* parameter) {
-    const std::string key = query + (parameter ? "\n" + *parameter : std::string());
-    if (const auto found = cache_.find(key); found != cache_.end()) return found->second;
+void DatabaseLeftData::Open() {
     if (!database_) {
         database_ = std::make_unique<ib::IBDatabase>("IBDatabase1");
         database_->SetDatabaseName(path_);
-        database_->Connect();
+    }
+    if (!database_->Connected()) database_->Connect();
+    if (!transaction_) {
         transaction_ = std::make_unique<ib::IBTransaction>(database_->Handle());
         transaction_->SetParameterBlock(std::string{static_cast<char>(isc_tpb_version3),
                                                     static_cast<char>(isc_tpb_read),
                                                     static_cast<char>(isc_tpb_concurrency)});
         transaction_->StartTransaction();
     }
+}
+
+bool DatabaseLeftData::Query(const std::string& query,
+                             const std::function<void(const ib::SqlDescriptor&)>& row) {
+    Open();
     ++queries_;
     ib::IBStatement statement(database_->Handle(), *transaction_, database_->SQLDialect());
-    std::optional<long long> value = 0;
     bool failed = false;
     try {
         statement.Prepare(query);
         statement.ReadStatementType();
-        if (parameter != nullptr) {
-            statement.DescribeInput();
-            statement.Input().SetText(0, *parameter);
-        }
         statement.Describe();
         statement.Execute();
-        if (statement.Fetch()) value = statement.Output().Integer(0);
+        while (statement.Fetch()) row(statement.Output());
     } catch (const std::exception&) {
         failed = true;
     }
@@ -72,17 +86,75 @@ std::optional<long long> DatabaseLeftData::Count(const std::string& query,
     } catch (const std::exception&) {
         failed = true;
     }
-    if (failed) value.reset();
-    cache_[key] = value;
+    return !failed;
+}
+
+std::optional<long long> DatabaseLeftData::Count(const std::string& query) {
+    if (const auto found = cache_.find(query); found != cache_.end()) return found->second;
+    std::optional<long long> value = 0;
+    const bool done = Query(query, [&](const ib::SqlDescriptor& values) {
+        value = values.IsNull(0) ? 0 : values.Integer(0);
+    });
+    if (!done) value.reset();
+    cache_[query] = value;
     return value;
 }
 
+void DatabaseLeftData::CountTable(const std::string& table,
+                                  const std::vector<std::string>& columns, TableCounts& counts) {
+    std::string query = "select count(*)";
+    for (const auto& c : columns) query += ", count(" + Name(c) + ")";
+    query += " from " + Name(table);
+    std::vector<long long> values;
+    const bool done = Query(query, [&](const ib::SqlDescriptor& row) {
+        values.clear();
+        for (int i = 0; i < row.Count(); ++i) values.push_back(row.IsNull(i) ? 0 : row.Integer(i));
+    });
+    if (done && values.size() == columns.size() + 1) {
+        counts.rows = values[0];
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            counts.nulls[columns[i]] = values[0] - values[i + 1];
+        }
+    } else {
+        // Refused as a whole (a column whose expression fails, say): what can be counted alone
+        // still is.
+        counts.rows = Count("select count(*) from " + Name(table));
+    }
+}
+
+void DatabaseLeftData::CountFirst(const std::map<std::string, std::set<std::string>>& tables) {
+    for (const auto& [table, columns] : tables) {
+        if (tables_.count(table)) continue;
+        CountTable(table, {columns.begin(), columns.end()}, tables_[table]);
+    }
+}
+
+const DatabaseLeftData::TableCounts& DatabaseLeftData::Counts(const std::string& table) {
+    if (const auto found = tables_.find(table); found != tables_.end()) return found->second;
+    // Every stored column at once: a computed one would be evaluated for every row (and could
+    // fail there); it is counted on its own when asked.
+    std::vector<std::string> columns;
+    for (const auto& t : left_.tables) {
+        if (t.name != table) continue;
+        for (const auto& c : t.columns) {
+            if (!c.computedSource) columns.push_back(c.name);
+        }
+    }
+    TableCounts& counts = tables_[table];
+    CountTable(table, columns, counts);
+    return counts;
+}
+
 std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
-    return Count("select count(*) from " + Name(table));
+    return Counts(table).rows;
 }
 
 std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
                                                  const std::string& column) {
+    const TableCounts& counts = Counts(table);
+    if (const auto found = counts.nulls.find(column); found != counts.nulls.end()) {
+        return found->second;
+    }
     return Count("select count(*) from " + Name(table) + " where " + Name(column) + " is null");
 }
 
@@ -102,10 +174,22 @@ std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
 }
 
 std::optional<long long> DatabaseLeftData::RecordFormats(const std::string& table) {
-    return Count(
-        "select count(*) from RDB$FORMATS f join RDB$RELATIONS r on r.RDB$RELATION_ID = "
-        "f.RDB$RELATION_ID where r.RDB$RELATION_NAME = ?",
-        &table);
+    if (!formats_) {
+        std::map<std::string, long long> formats;
+        const bool done = Query(
+            "select r.RDB$RELATION_NAME, count(*) from RDB$FORMATS f join RDB$RELATIONS r on "
+            "r.RDB$RELATION_ID = f.RDB$RELATION_ID group by r.RDB$RELATION_NAME",
+            [&](const ib::SqlDescriptor& row) {
+                std::string name = row.Text(0);
+                while (!name.empty() && name.back() == ' ') name.pop_back();
+                formats[name] = row.Integer(1);
+            });
+        formatsKnown_ = done;
+        formats_ = std::move(formats);
+    }
+    if (!formatsKnown_) return std::nullopt;
+    const auto found = formats_->find(table);
+    return found == formats_->end() ? 0 : found->second;
 }
 
 }  // namespace kvarnel::migrate

@@ -710,6 +710,29 @@ TEST_F(KvarnelDiffScript, ARebuildNearTheRecordFormatLimitIsHeldBack) {
     EXPECT_NE(r.out.find("-- ALTER TABLE \"RF\" ADD \"KV$1_A\""), std::string::npos) << r.out;
 }
 
+TEST_F(KvarnelDiffScript, CountsOfATableKorventMayNotReadAreUnknownAndTheStatementHeldBack) {
+    // SECRET has rows but no grant to KORVENT; OPEN beside it is counted as usual.
+    fixture::CreateDatabase(Path("HIDDEN_L.FDB"), 3,
+                            {"CREATE TABLE SECRET (ID INTEGER, X VARCHAR(5))",
+                             "INSERT INTO SECRET VALUES (1, 'a')",
+                             "CREATE TABLE OPEN_T (ID INTEGER, Y VARCHAR(5))",
+                             "INSERT INTO OPEN_T VALUES (1, NULL)",
+                             "INSERT INTO OPEN_T VALUES (2, 'b')",
+                             "GRANT SELECT ON OPEN_T TO KORVENT"});
+    fixture::CreateDatabase(Path("HIDDEN_R.FDB"), 3,
+                            {"CREATE TABLE SECRET (ID INTEGER)", "CREATE TABLE OPEN_T (ID INTEGER)",
+                             "GRANT SELECT ON OPEN_T TO KORVENT"});
+    const ProgramRun r = Script(Path("HIDDEN_L.FDB"), Path("HIDDEN_R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err,
+              "FIGYELEM: dropped-column: A(z) SECRET.X oszlop eldobásával ismeretlen számú nem "
+              "NULL értéke elvész (ismeretlen számú sorból). (visszatartva)\n"
+              "FIGYELEM: dropped-column: A(z) OPEN_T.Y oszlop eldobásával 1 nem NULL értéke "
+              "elvész (2 sorból). (visszatartva)\n");
+    EXPECT_NE(r.out.find("-- ALTER TABLE \"SECRET\" DROP \"X\";"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nALTER TABLE \"SECRET\" DROP"), std::string::npos) << r.out;
+}
+
 TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
     fixture::CreateDatabase(Path("V_BASE.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("V_CHANGED.FDB"), 3,
