@@ -84,11 +84,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         // LEFT's counts are read on the attachment that read its schema.
         std::unique_ptr<ib::IBDatabase> leftConnection;
         std::tie(l, r) = schema::ReadBothSchemas(left, right, &leftConnection);
-        data = std::make_unique<DatabaseLeftData>(left, l, std::move(leftConnection));
-        // What the script needs counted is counted first, a table by one statement.
-        LeftDataQuestions questions;
-        GenerateScript(l, r, &questions);
-        data->CountFirst(questions.tables);
+        data = std::make_unique<DatabaseLeftData>(left, l.database.dialect,
+                                                  std::move(leftConnection));
         script = GenerateScript(l, r, data.get());
         // --verify asks again, of the same counts.
         if (!options.verify) data->Close();

@@ -9,23 +9,9 @@
 
 namespace kvarnel::migrate {
 
-std::optional<long long> LeftDataQuestions::Rows(const std::string& table) {
-    tables[table];
-    return std::nullopt;
-}
-
-std::optional<long long> LeftDataQuestions::Nulls(const std::string& table,
-                                                  const std::string& column) {
-    tables[table].insert(column);
-    return std::nullopt;
-}
-
-DatabaseLeftData::DatabaseLeftData(std::string path, const schema::Model& left,
+DatabaseLeftData::DatabaseLeftData(std::string path, int dialect,
                                    std::unique_ptr<ib::IBDatabase> connection)
-    : path_(std::move(path)),
-      left_(left),
-      dialect_(left.database.dialect),
-      database_(std::move(connection)) {}
+    : path_(std::move(path)), dialect_(dialect), database_(std::move(connection)) {}
 
 DatabaseLeftData::~DatabaseLeftData() {
     try {
@@ -100,61 +86,38 @@ std::optional<long long> DatabaseLeftData::Count(const std::string& query) {
     return value;
 }
 
-void DatabaseLeftData::CountTable(const std::string& table,
-                                  const std::vector<std::string>& columns, TableCounts& counts) {
-    std::string query = "select count(*)";
-    for (const auto& c : columns) query += ", count(" + Name(c) + ")";
-    query += " from " + Name(table);
-    std::vector<long long> values;
-    const bool done = Query(query, [&](const ib::SqlDescriptor& row) {
-        values.clear();
-        for (int i = 0; i < row.Count(); ++i) values.push_back(row.IsNull(i) ? 0 : row.Integer(i));
-    });
-    if (done && values.size() == columns.size() + 1) {
-        counts.rows = values[0];
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            counts.nulls[columns[i]] = values[0] - values[i + 1];
-        }
-    } else {
-        // Refused as a whole (a column whose expression fails, say): what can be counted alone
-        // still is.
-        counts.rows = Count("select count(*) from " + Name(table));
-    }
-}
-
-void DatabaseLeftData::CountFirst(const std::map<std::string, std::set<std::string>>& tables) {
-    for (const auto& [table, columns] : tables) {
-        if (tables_.count(table)) continue;
-        CountTable(table, {columns.begin(), columns.end()}, tables_[table]);
-    }
-}
-
-const DatabaseLeftData::TableCounts& DatabaseLeftData::Counts(const std::string& table) {
-    if (const auto found = tables_.find(table); found != tables_.end()) return found->second;
-    // Every stored column at once: a computed one would be evaluated for every row (and could
-    // fail there); it is counted on its own when asked.
-    std::vector<std::string> columns;
-    for (const auto& t : left_.tables) {
-        if (t.name != table) continue;
-        for (const auto& c : t.columns) {
-            if (!c.computedSource) columns.push_back(c.name);
-        }
-    }
-    TableCounts& counts = tables_[table];
-    CountTable(table, columns, counts);
-    return counts;
+bool DatabaseLeftData::CountWith(const std::string& table, const std::string& column,
+                                 TableCounts& counts) {
+    std::optional<long long> rows, values;
+    const bool done = Query(
+        "select count(*), count(" + Name(column) + ") from " + Name(table),
+        [&](const ib::SqlDescriptor& row) {
+            rows = row.IsNull(0) ? 0 : row.Integer(0);
+            values = row.IsNull(1) ? 0 : row.Integer(1);
+        });
+    if (!done || !rows || !values) return false;
+    counts.counted = true;
+    counts.rows = rows;
+    counts.nulls[column] = *rows - *values;
+    return true;
 }
 
 std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
-    return Counts(table).rows;
+    TableCounts& counts = tables_[table];
+    if (!counts.counted) {
+        counts.rows = Count("select count(*) from " + Name(table));
+        counts.counted = true;
+    }
+    return counts.rows;
 }
 
 std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
                                                  const std::string& column) {
-    const TableCounts& counts = Counts(table);
+    TableCounts& counts = tables_[table];
     if (const auto found = counts.nulls.find(column); found != counts.nulls.end()) {
         return found->second;
     }
+    if (CountWith(table, column, counts)) return counts.nulls[column];
     return Count("select count(*) from " + Name(table) + " where " + Name(column) + " is null");
 }
 

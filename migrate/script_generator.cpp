@@ -327,8 +327,9 @@ private:
         return data_ ? data_->Nulls(table, column) : std::nullopt;
     }
     std::optional<long long> Values(const std::string& table, const std::string& column) {
-        const auto rows = Rows(table);
+        // The NULLs first: a reader may count the rows with them.
         const auto nulls = Nulls(table, column);
+        const auto rows = Rows(table);
         if (!rows || !nulls) return std::nullopt;
         return *rows - *nulls;
     }
@@ -1090,9 +1091,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         if (c.computedSource || way[c.name] != Way::Drop) continue;
         auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Drop,
                              "ALTER TABLE " + table + " DROP " + N(c.name)));
+        const auto values = Values(l.name, c.name);
+        const auto rows = Rows(l.name);
         Lose(s, Loss::DroppedColumn,
-             "A(z) " + label(c.name) + " oszlop eldobásával " + Count(Values(l.name, c.name)) +
-                 " nem NULL értéke elvész (" + Count(Rows(l.name)) + " sorból).");
+             "A(z) " + label(c.name) + " oszlop eldobásával " + Count(values) +
+                 " nem NULL értéke elvész (" + Count(rows) + " sorból).");
     }
     // Columns altered in place.
     for (const auto& c : l.columns) {
