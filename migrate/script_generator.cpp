@@ -143,7 +143,8 @@ bool Narrows(const DataType& from, const DataType& to) {
         return to.scale > from.scale || Digits(to) + to.scale < Digits(from) + from.scale ||
                Bytes(to) < Bytes(from) || Digits(to) < Digits(from);
     }
-    if (IsExact(from) && to.fieldType == 27) return false;
+    // A double holds every integer of up to 15 digits exactly, not more.
+    if (IsExact(from) && to.fieldType == 27) return Digits(from) > 15;
     if (from.fieldType == 10 && to.fieldType == 27) return false;
     if (IsString(to) && !IsString(from) && from.fieldType != 261) {
         return to.charLength.value_or(to.length) < 32;

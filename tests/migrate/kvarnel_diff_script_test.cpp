@@ -733,6 +733,37 @@ TEST_F(KvarnelDiffScript, CountsOfATableKorventMayNotReadAreUnknownAndTheStateme
     EXPECT_EQ(r.out.find("\nALTER TABLE \"SECRET\" DROP"), std::string::npos) << r.out;
 }
 
+TEST_F(KvarnelDiffScript, ExactNumbersTooWideForADoubleAreHeldBack) {
+    // 2^53 + 1 and an 18-digit numeric do not survive DOUBLE PRECISION; an INTEGER does.
+    fixture::CreateDatabase(
+        Path("WIDE_L.FDB"), 3,
+        {"CREATE TABLE WIDE (ID INTEGER NOT NULL PRIMARY KEY, V BIGINT, N NUMERIC(18,4), "
+         "S INTEGER)",
+         "INSERT INTO WIDE VALUES (1, 9007199254740993, 12345678901234.5678, 2147483647)",
+         "GRANT SELECT ON WIDE TO KORVENT"});
+    fixture::CreateDatabase(Path("WIDE_R.FDB"), 3,
+                            {"CREATE TABLE WIDE (ID INTEGER NOT NULL PRIMARY KEY, "
+                             "V DOUBLE PRECISION, N DOUBLE PRECISION, S DOUBLE PRECISION)",
+                             "GRANT SELECT ON WIDE TO KORVENT"});
+    const ProgramRun r = Script(Path("WIDE_L.FDB"), Path("WIDE_R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err,
+              "FIGYELEM: narrowed-type: A(z) WIDE.V oszlop típusa szűkül (BIGINT → DOUBLE "
+              "PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n"
+              "FIGYELEM: narrowed-type: A(z) WIDE.N oszlop típusa szűkül (NUMERIC(18,4) → "
+              "DOUBLE PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n");
+
+    // Run as printed: V and N keep their exact values, S becomes a double.
+    const std::string work = Path("WIDE_WORK.FDB");
+    std::filesystem::copy_file(Path("WIDE_L.FDB"), work);
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
+    EXPECT_EQ(Rows(work, "SELECT V, N FROM WIDE"),
+              Rows(Path("WIDE_L.FDB"), "SELECT V, N FROM WIDE"));
+    const ProgramRun left = Script(work, Path("WIDE_R.FDB"), {});
+    EXPECT_EQ(left.err, r.err);
+}
+
 TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
     fixture::CreateDatabase(Path("V_BASE.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("V_CHANGED.FDB"), 3,
