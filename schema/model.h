@@ -5,6 +5,7 @@
 // catalogue stores them, without the blanks a CHAR column pads with. Text that the catalogue
 // keeps as null is an empty optional, so "no default" and "default ''" stay apart.
 
+#include <compare>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,8 +64,10 @@ struct DataType {
     std::string characterSet;                     // empty when the type has none
     std::string collation;                        // empty when the type has none
     std::vector<std::pair<int, int>> dimensions;  // lower and upper bound of each, in order
+    int segmentLength = 0;  // a blob's SEGMENT SIZE, 0 when not a blob or not known
 
     bool operator==(const DataType&) const = default;
+    auto operator<=>(const DataType&) const = default;
 };
 
 // A column's data type, shared by the columns that have the same one: thousands of columns

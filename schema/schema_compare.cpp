@@ -352,6 +352,11 @@ std::string NormalizeSource(const std::string& text) {
     return result;
 }
 
+std::string BlobSegmentText(const DataType& t) {
+    if (t.segmentLength <= 0 || t.segmentLength == kDefaultBlobSegment) return {};
+    return " SEGMENT SIZE " + std::to_string(t.segmentLength);
+}
+
 std::string TypeText(const DataType& t) {
     std::string text;
     const auto sized = [&](const char* name, int size) {
@@ -384,7 +389,7 @@ std::string TypeText(const DataType& t) {
         case 37: text = sized("VARCHAR", chars); break;
         case 40: text = sized("CSTRING", chars); break;
         case 261:
-            text = "BLOB SUB_TYPE " + std::to_string(t.subType);
+            text = "BLOB SUB_TYPE " + std::to_string(t.subType) + BlobSegmentText(t);
             break;
         default: text = "típus " + std::to_string(t.fieldType); break;
     }

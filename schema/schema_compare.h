@@ -66,6 +66,12 @@ std::string NormalizeSource(const std::string& text);
 // The data type as DDL writes it, e.g. "VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE".
 std::string TypeText(const DataType& type);
 
+// The SEGMENT SIZE the engine gives a blob that names none.
+constexpr int kDefaultBlobSegment = 80;
+
+// " SEGMENT SIZE n" for a blob whose segment size is not the default, else empty.
+std::string BlobSegmentText(const DataType& type);
+
 // The report's name of a kind ("tábla", ...) and its JSON name ("table", ...).
 const char* KindJsonName(ObjectKind kind);
 const char* ChangeJsonName(Change change);

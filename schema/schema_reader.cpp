@@ -124,7 +124,8 @@ const char* const kFieldsQuery =
     "select RDB$FIELD_NAME, RDB$FIELD_TYPE, RDB$FIELD_SUB_TYPE, RDB$FIELD_LENGTH, "
     "RDB$FIELD_PRECISION, RDB$FIELD_SCALE, RDB$CHARACTER_LENGTH, RDB$CHARACTER_SET_ID, "
     "RDB$COLLATION_ID, RDB$NULL_FLAG, RDB$DEFAULT_SOURCE, RDB$VALIDATION_SOURCE, "
-    "RDB$COMPUTED_SOURCE, RDB$DESCRIPTION from RDB$FIELDS where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
+    "RDB$COMPUTED_SOURCE, RDB$DESCRIPTION, RDB$SEGMENT_LENGTH from RDB$FIELDS "
+    "where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 const char* const kDimensionsQuery =
     "select RDB$FIELD_NAME, RDB$DIMENSION, RDB$LOWER_BOUND, RDB$UPPER_BOUND "
     "from RDB$FIELD_DIMENSIONS";
@@ -241,15 +242,7 @@ public:
     const SharedType& Shared(std::uint32_t number) const { return types_[number]; }
 
 private:
-    struct Before {
-        bool operator()(const DataType& a, const DataType& b) const {
-            return std::tie(a.fieldType, a.subType, a.length, a.precision, a.scale, a.charLength,
-                            a.characterSet, a.collation, a.dimensions) <
-                   std::tie(b.fieldType, b.subType, b.length, b.precision, b.scale, b.charLength,
-                            b.characterSet, b.collation, b.dimensions);
-        }
-    };
-    std::map<DataType, std::uint32_t, Before> numbers_;
+    std::map<DataType, std::uint32_t> numbers_;  // in the order of all a type holds
     std::vector<SharedType> types_;
 };
 
@@ -406,6 +399,9 @@ Model SchemaReader::Read() {
         FieldRow field;
         DataType type;
         readType(row, type);
+        if (type.fieldType == 261) {
+            type.segmentLength = static_cast<int>(row.Int("RDB$SEGMENT_LENGTH"));
+        }
         field.type = types.Add(type);
         field.notNull = row.Int("RDB$NULL_FLAG") == 1;
         FieldTexts texts{row.Text("RDB$DEFAULT_SOURCE"), row.Text("RDB$VALIDATION_SOURCE"),

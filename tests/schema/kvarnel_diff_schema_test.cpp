@@ -468,6 +468,27 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
     }
 }
 
+TEST_F(KvarnelDiffSchema, ABlobsSegmentSizeIsPartOfItsType) {
+    // SEGMENT SIZE 80 is what the engine gives a blob that names none: no finding there.
+    fixture::CreateDatabase(Path("SEG_L.FDB"), 3,
+                            {"CREATE DOMAIN D_DOC AS BLOB SUB_TYPE TEXT SEGMENT SIZE 60",
+                             "CREATE TABLE DOCS (ID INTEGER, BODY BLOB SUB_TYPE BINARY, "
+                             "NOTE BLOB SUB_TYPE TEXT SEGMENT SIZE 80, DOC D_DOC)"});
+    fixture::CreateDatabase(Path("SEG_R.FDB"), 3,
+                            {"CREATE DOMAIN D_DOC AS BLOB SUB_TYPE TEXT SEGMENT SIZE 120",
+                             "CREATE TABLE DOCS (ID INTEGER, "
+                             "BODY BLOB SUB_TYPE BINARY SEGMENT SIZE 4096, "
+                             "NOTE BLOB SUB_TYPE TEXT, DOC D_DOC)"});
+    const DiffRun r = Schema("SEG_L.FDB", "SEG_R.FDB");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "Domén eltér: D_DOC: típus: bal = BLOB SUB_TYPE 1 SEGMENT SIZE 60 CHARACTER SET "
+              "NONE, jobb = BLOB SUB_TYPE 1 SEGMENT SIZE 120 CHARACTER SET NONE\n"
+              "Oszlop eltér: DOCS.BODY: típus: bal = BLOB SUB_TYPE 0, jobb = BLOB SUB_TYPE 0 "
+              "SEGMENT SIZE 4096\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(KvarnelDiffSchema, NamesOnlyQuotingWritesAreComparedExactlyAsStored) {
     fixture::CreateDatabase(Path("L.FDB"), 3,
                             {"CREATE TABLE \"tétel\" (\"név\" VARCHAR(10), \"a\"\"b\\\" INTEGER)",
