@@ -146,11 +146,19 @@ bool Narrows(const DataType& from, const DataType& to) {
     // A double holds every integer of up to 15 digits exactly, not more.
     if (IsExact(from) && to.fieldType == 27) return Digits(from) > 15;
     if (from.fieldType == 10 && to.fieldType == 27) return false;
+    // Blobs of one sub-type and character set hold the same values whatever their segment size.
+    if (from.fieldType == 261 && to.fieldType == 261) {
+        return from.subType != to.subType || from.characterSet != to.characterSet ||
+               from.dimensions != to.dimensions;
+    }
     if (IsString(to) && !IsString(from) && from.fieldType != 261) {
         return to.charLength.value_or(to.length) < 32;
     }
     return true;
 }
+
+// A type the engine never changes in place, not even to the same type by another domain.
+bool FixedType(const DataType& t) { return t.fieldType == 261 || !t.dimensions.empty(); }
 
 // Whether the engine changes the type in place, with no loss: strings made longer in the same
 // character set and collation, numbers of the same scale made wider.
@@ -353,6 +361,8 @@ private:
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
+    // Used domains of a type no column changes in place (blobs, arrays), made again.
+    std::set<std::string> copiedBack_;
     std::set<std::string> droppedTables_;
     std::set<std::string> redefinedRoutines_;
     std::map<std::string, int> formatChanges_;
@@ -748,7 +758,14 @@ void Generator::Basics() {
                 swapped_[d.name] = copy.name;
                 Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild,
                     "DROP DOMAIN " + name);
-                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, DomainText(*r))
+                // A blob or array column cannot move back in place: it is copied once more,
+                // into a column of the domain made again, which takes NOT NULL only then.
+                Domain again = *r;
+                if (FixedType(r->type)) {
+                    copiedBack_.insert(d.name);
+                    again.notNull = false;
+                }
+                Add(kDomainSwap, ObjectKind::Domain, d.name, Action::Rebuild, DomainText(again))
                     .commitAfter = true;
                 group_ = 0;
                 recreated_.insert(d.name);
@@ -1023,6 +1040,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             group_ = groupOf[c.name] = swapGroup_[n.domain];
             added.domain = swapped_[n.domain];
             swappedColumns_.push_back({l.name, c.name});
+            // Copied back: ADD, DROP and the positions of the table's columns once more.
+            if (copiedBack_.count(n.domain)) {
+                formatChanges_[l.name] += 2 + static_cast<long long>(r.columns.size());
+            }
         }
         const std::string temporary =
             "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
@@ -1895,20 +1916,69 @@ Script Generator::Run() {
         }
     }
 
-    // Columns moved back to their domain made again, and the copy dropped.
+    // Columns moved back to their domain made again, and the copy dropped. A blob or array
+    // column is copied into a new column of the domain, which takes its name and its place.
+    std::map<std::string, std::pair<const Table*, int>> positioned;  // by table, with a group
+    int backCounter = 0;
     for (const auto& [table, column] : swappedColumns_) {
-        std::string domain;
+        const Table* rt = nullptr;
+        const Column* rc = nullptr;
         for (const auto& t : R.tables) {
             for (const auto& c : t.columns) {
-                if (t.name == table && c.name == column) domain = c.domain;
+                if (t.name == table && c.name == column) {
+                    rt = &t;
+                    rc = &c;
+                }
             }
         }
+        if (rc == nullptr) continue;
+        const std::string& domain = rc->domain;
         group_ = swapGroup_[domain];
-        Add(kDomainSwap, ObjectKind::Column, table + "." + column, Action::Rebuild,
-            "ALTER TABLE " + N(table) + " ALTER " + N(column) + " TYPE " + N(domain));
+        const std::string object = table + "." + column;
+        if (!copiedBack_.count(domain)) {
+            Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
+                "ALTER TABLE " + N(table) + " ALTER " + N(column) + " TYPE " + N(domain));
+            continue;
+        }
+        const std::string temporary =
+            "KV$B" + std::to_string(++backCounter) + "_" + column.substr(0, 23);
+        Column added = *rc;
+        added.notNull = false;
+        Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
+            "ALTER TABLE " + N(table) + " ADD " + ColumnDefinition(added, temporary));
+        Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
+            "UPDATE " + N(table) + " SET " + N(temporary) + " = " + N(column))
+            .commitAfter = true;
+        Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
+            "ALTER TABLE " + N(table) + " DROP " + N(column));
+        Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
+            "ALTER TABLE " + N(table) + " ALTER " + N(temporary) + " TO " + N(column))
+            .commitAfter = true;
+        if (rc->notNull) {
+            Add(kDomainSwap, ObjectKind::Column, object, Action::Alter,
+                "ALTER TABLE " + N(table) + " ALTER " + N(column) + " SET NOT NULL");
+        }
+        positioned[table] = {rt, group_};
+    }
+    for (const auto& [table, place] : positioned) {
+        const Table* t = place.first;
+        group_ = place.second;
+        for (std::size_t i = 0; i < t->columns.size(); ++i) {
+            Add(kDomainSwap, ObjectKind::Column, table + "." + t->columns[i].name, Action::Alter,
+                "ALTER TABLE " + N(table) + " ALTER " + N(t->columns[i].name) + " POSITION " +
+                    std::to_string(i + 1));
+        }
     }
     for (const auto& [domain, copy] : swapped_) {
         group_ = swapGroup_[domain];
+        if (copiedBack_.count(domain)) {
+            for (const auto& d : R.domains) {
+                if (d.name == domain && d.notNull) {
+                    Add(kDomainSwap, ObjectKind::Domain, domain, Action::Alter,
+                        "ALTER DOMAIN " + N(domain) + " SET NOT NULL");
+                }
+            }
+        }
         Add(kDomainSwap, ObjectKind::Domain, copy, Action::Drop, "DROP DOMAIN " + N(copy))
             .commitAfter = true;
     }
@@ -1998,7 +2068,7 @@ std::string TypeDdl(const DataType& t, int dialect) {
         case 14: text = "CHAR(" + std::to_string(chars) + ")"; break;
         case 37: text = "VARCHAR(" + std::to_string(chars) + ")"; break;
         case 40: text = "CSTRING(" + std::to_string(chars) + ")"; break;
-        case 261: text = "BLOB SUB_TYPE " + std::to_string(t.subType); break;
+        case 261: text = "BLOB SUB_TYPE " + std::to_string(t.subType) + BlobSegmentText(t); break;
         default: text = "/* " + std::to_string(t.fieldType) + " */"; break;
     }
     text += dimensions();

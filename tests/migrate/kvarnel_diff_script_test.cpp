@@ -764,6 +764,48 @@ TEST_F(KvarnelDiffScript, ExactNumbersTooWideForADoubleAreHeldBack) {
     EXPECT_EQ(left.err, r.err);
 }
 
+TEST_F(KvarnelDiffScript, BlobsGetTheirSegmentSizeWithTheirValuesKept) {
+    // The engine changes no blob's type in place, not even to the same type of another domain:
+    // the columns are rebuilt (those of a domain twice), in their places, and lose nothing.
+    const std::vector<std::string> rows = {
+        "INSERT INTO DOCS VALUES (1, 'bináris', 'jegyzet', 'árvíztűrő tükörfúrógép', 'a')",
+        "INSERT INTO DOCS VALUES (2, NULL, NULL, NULL, 'b')",
+        "GRANT SELECT ON DOCS TO KORVENT",
+    };
+    std::vector<std::string> left = {
+        "CREATE DOMAIN D_DOC AS BLOB SUB_TYPE TEXT SEGMENT SIZE 60",
+        "CREATE DOMAIN D_REQ AS BLOB SUB_TYPE TEXT SEGMENT SIZE 60 NOT NULL",
+        "CREATE TABLE DOCS (ID INTEGER NOT NULL PRIMARY KEY, BODY BLOB SUB_TYPE BINARY, "
+        "NOTE D_DOC, TXT BLOB SUB_TYPE TEXT CHARACTER SET UTF8, REQ D_REQ)"};
+    std::vector<std::string> right = {
+        "CREATE DOMAIN D_DOC AS BLOB SUB_TYPE TEXT SEGMENT SIZE 120",
+        "CREATE DOMAIN D_REQ AS BLOB SUB_TYPE TEXT SEGMENT SIZE 90 NOT NULL",
+        "CREATE TABLE DOCS (ID INTEGER NOT NULL PRIMARY KEY, "
+        "BODY BLOB SUB_TYPE BINARY SEGMENT SIZE 4096, NOTE D_DOC, "
+        "TXT BLOB SUB_TYPE TEXT SEGMENT SIZE 200 CHARACTER SET UTF8, REQ D_REQ)"};
+    left.insert(left.end(), rows.begin(), rows.end());
+    right.insert(right.end(), rows.begin(), rows.end());
+    fixture::CreateDatabase(Path("SEG_L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("SEG_R.FDB"), 3, right);
+
+    const ProgramRun held = Script(Path("SEG_L.FDB"), Path("SEG_R.FDB"), {});
+    EXPECT_EQ(held.status, 1) << held.err;
+    EXPECT_EQ(held.err, "");
+    EXPECT_NE(held.out.find("BLOB SUB_TYPE 0 SEGMENT SIZE 4096"), std::string::npos) << held.out;
+    const std::string values =
+        "SELECT ID, CAST(BODY AS VARCHAR(40) CHARACTER SET OCTETS) AS BODY, "
+        "CAST(NOTE AS VARCHAR(40)) AS NOTE, CAST(TXT AS VARCHAR(40) CHARACTER SET UTF8) AS TXT, "
+        "CAST(REQ AS VARCHAR(40)) AS REQ FROM DOCS ORDER BY ID";
+    {
+        SCOPED_TRACE("LEFT made like RIGHT");
+        MakeAlike(Path("SEG_L.FDB"), Path("SEG_R.FDB"), values);
+    }
+    {
+        SCOPED_TRACE("RIGHT made like LEFT");
+        MakeAlike(Path("SEG_R.FDB"), Path("SEG_L.FDB"), values);
+    }
+}
+
 TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
     fixture::CreateDatabase(Path("V_BASE.FDB"), 3, BaseScript());
     fixture::CreateDatabase(Path("V_CHANGED.FDB"), 3,
