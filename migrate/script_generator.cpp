@@ -209,6 +209,7 @@ private:
         kDropTables,
         kDropOthers,
         kDomainSwap,  // a used domain made again once its columns have moved to a copy
+        kDropCollations,  // once no column or domain uses them
         kKeys,
         kForeignKeys,
         kChecks,
@@ -268,8 +269,17 @@ private:
 
     // Text of definitions.
     std::string Type(const DataType& t) const { return TypeDdl(t, dialect_); }
+    // A type's COLLATE. The set's own collation goes without one unless RIGHT gave the set
+    // another default, which the script sets before it makes anything.
     std::string Collate(const DataType& t) const {
-        if (t.collation.empty() || t.collation == t.characterSet) return {};
+        if (t.collation.empty()) return {};
+        if (t.collation == t.characterSet) {
+            const bool changed =
+                std::any_of(R.characterSets.begin(), R.characterSets.end(), [&](const auto& c) {
+                    return c.name == t.characterSet && c.defaultCollation != c.name;
+                });
+            if (!changed) return {};
+        }
         return " COLLATE " + N(t.collation);
     }
     std::string ColumnDefinition(const Column& c, const std::string& name) const;
@@ -296,6 +306,7 @@ private:
     void Indexes();
     void Code();
     void Privileges();
+    void Filters();
     void Comments();
 
     // Marks name as changed: what mentions it must let go of it.
@@ -686,7 +697,7 @@ void Generator::Basics() {
                 continue;
             }
         }
-        Add(r == nullptr ? kDropOthers : kDropEarly, ObjectKind::Collation, c.name,
+        Add(r == nullptr ? kDropCollations : kDropEarly, ObjectKind::Collation, c.name,
             r == nullptr ? Action::Drop : Action::Rebuild, "DROP COLLATION " + N(c.name));
         if (r != nullptr) recreated_.insert(c.name);
         Touch(c.name);
@@ -697,6 +708,32 @@ void Generator::Basics() {
         if (l != nullptr && collationUsed(c.name)) continue;
         Add(kBasics, ObjectKind::Collation, c.name, Action::Create, CollationText(c)).commitAfter =
             true;
+    }
+
+    // Character sets' default collations, once RIGHT's collations are there: columns, domains
+    // and parameters made from here on are made as on RIGHT. A default collation that is made
+    // again is first given back to the set's own, which the engine never drops.
+    {
+        std::map<std::string, std::pair<std::string, std::string>> sets;
+        for (const auto& c : L.characterSets) sets[c.name] = {c.defaultCollation, c.name};
+        for (const auto& c : R.characterSets) {
+            auto& both = sets.try_emplace(c.name, c.name, c.name).first->second;
+            both.second = c.defaultCollation;
+        }
+        for (const auto& [set, both] : sets) {
+            const auto& [left, right] = both;
+            const bool remade = left != set && recreated_.count(left) && Find(lc, left) != nullptr;
+            if (remade) {
+                Add(kRelease, ObjectKind::Database, "adatbázis", Action::Alter,
+                    "ALTER CHARACTER SET " + N(set) + " SET DEFAULT COLLATION " + N(set))
+                    .commitAfter = true;
+            }
+            if (left != right || remade) {
+                Add(kBasics, ObjectKind::Database, "adatbázis", Action::Alter,
+                    "ALTER CHARACTER SET " + N(set) + " SET DEFAULT COLLATION " + N(right))
+                    .commitAfter = true;
+            }
+        }
     }
 
     // Domains: altered in place where the engine can, made again where nothing uses them.
@@ -976,9 +1013,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             way[c.name] = Way::Rebuild;
             continue;
         }
-        // A column that keeps its domain changes with the domain, not by itself.
-        const bool typeChanged = c.domain != n->domain || c.collation != n->collation ||
-                                 (c.domain.empty() && !SameType((*c.type), (*n->type)));
+        // A column that keeps its domain changes with the domain, not by itself. A column of
+        // its own type has its collation in the type, whether or not its COLLATE was written.
+        const bool typeChanged =
+            c.domain != n->domain || (c.domain.empty() ? !SameType((*c.type), (*n->type))
+                                                       : c.collation != n->collation);
         if (!typeChanged) {
             way[c.name] = c.notNull != n->notNull || c.defaultSource != n->defaultSource
                               ? Way::Alter
@@ -993,8 +1032,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 indexed = true;
             }
         }
-        const bool sameCollation =
-            c.collation == n->collation && (*c.type).collation == (*n->type).collation;
+        const bool sameCollation = (*c.type).collation == (*n->type).collation &&
+                                   (c.domain.empty() || c.collation == n->collation);
         way[c.name] =
             !indexed && sameCollation && WidensInPlace((*c.type), (*n->type)) ? Way::Alter : Way::Rebuild;
     }
@@ -1789,6 +1828,36 @@ void Generator::Privileges() {
     if (!phases_[kGrants].empty()) phases_[kGrants].back().commitAfter = true;
 }
 
+void Generator::Filters() {
+    const auto text = [&](const Filter& f) {
+        return "DECLARE FILTER " + N(f.name) + " INPUT_TYPE " + std::to_string(f.inputType) +
+               " OUTPUT_TYPE " + std::to_string(f.outputType) + " ENTRY_POINT " +
+               Q(f.entryPoint) + " MODULE_NAME " + Q(f.module);
+    };
+    const auto rf = ByName(R.filters);
+    const auto lf = ByName(L.filters);
+    // The engine alters no filter: one that differs is declared again.
+    for (const auto& f : L.filters) {
+        const Filter* r = Find(rf, f.name);
+        if (r != nullptr && text(*r) == text(f)) continue;
+        auto& s = Add(kDropRoutines, ObjectKind::Filter, f.name,
+                      r == nullptr ? Action::Drop : Action::Rebuild, "DROP FILTER " + N(f.name));
+        if (r == nullptr) {
+            Lose(s, Loss::DroppedRoutine,
+                 "A(z) " + f.name + " szűrő eldobásával a definíciója elvész.");
+        } else {
+            recreated_.insert(f.name);
+        }
+    }
+    for (const auto& f : R.filters) {
+        const Filter* l = Find(lf, f.name);
+        if (l != nullptr && text(*l) == text(f)) continue;
+        Add(kStubs, ObjectKind::Filter, f.name, l == nullptr ? Action::Create : Action::Rebuild,
+            text(f))
+            .commitAfter = true;
+    }
+}
+
 void Generator::Comments() {
     const auto comment = [&](const std::string& on, const std::string& object,
                              const OptionalText& left, const OptionalText& right, bool fresh) {
@@ -1819,6 +1888,23 @@ void Generator::Comments() {
     each(L.sequences, R.sequences, "SEQUENCE", plain);
     each(L.exceptions, R.exceptions, "EXCEPTION", plain);
     each(L.roles, R.roles, "ROLE", plain);
+    each(L.filters, R.filters, "FILTER", plain);
+    {
+        // Character sets are never made or dropped: one kept on one side only stands against
+        // the engine's own, which has no comment.
+        const auto l = ByName(L.characterSets);
+        const auto r = ByName(R.characterSets);
+        for (const auto& c : L.characterSets) {
+            if (Find(r, c.name) == nullptr) {
+                comment("CHARACTER SET " + N(c.name), c.name, c.description, OptionalText(), false);
+            }
+        }
+        for (const auto& c : R.characterSets) {
+            const auto* found = Find(l, c.name);
+            comment("CHARACTER SET " + N(c.name), c.name,
+                    found ? found->description : OptionalText(), c.description, false);
+        }
+    }
     {
         std::map<std::string, const Index*> li;
         for (const auto& i : L.indexes) li[i.name] = &i;
@@ -1896,6 +1982,7 @@ Script Generator::Run() {
     Constraints();
     Indexes();
     Code();
+    Filters();
     Privileges();
     Comments();
 

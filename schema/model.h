@@ -240,6 +240,25 @@ struct Role {
     OptionalText description;
 };
 
+// A character set the user changed: its default collation (ALTER CHARACTER SET ... SET DEFAULT
+// COLLATION, CREATE DATABASE ... COLLATION) or its comment. The others are the engine's as it
+// made them and are not kept.
+struct CharacterSet {
+    std::string name;
+    std::string defaultCollation;  // the set's own name when unchanged
+    OptionalText description;
+};
+
+// A blob filter (DECLARE FILTER).
+struct Filter {
+    std::string name;
+    int inputType = 0;   // blob sub-types
+    int outputType = 0;
+    std::string entryPoint;
+    std::string module;
+    OptionalText description;
+};
+
 struct Collation {
     std::string name;
     std::string characterSet;
@@ -265,6 +284,7 @@ struct Privilege {
 
 struct Model {
     Database database;
+    std::vector<CharacterSet> characterSets;
     std::vector<Domain> domains;
     std::vector<Collation> collations;
     std::vector<Table> tables;
@@ -274,6 +294,7 @@ struct Model {
     std::vector<Trigger> triggers;
     std::vector<Procedure> procedures;
     std::vector<Function> functions;
+    std::vector<Filter> filters;
     std::vector<Package> packages;
     std::vector<Sequence> sequences;
     std::vector<Exception> exceptions;

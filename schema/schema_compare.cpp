@@ -420,6 +420,18 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 right.database.defaultCharacterSet);
         d.Value("LINGER", left.database.linger, right.database.linger);
         comments.Compare("adatbázis", "", left.database.description, right.database.description);
+        // The character sets the user changed on either side; one changed on one side only
+        // stands against the engine's own on the other.
+        std::map<std::string, std::pair<const CharacterSet*, const CharacterSet*>> sets;
+        for (const auto& c : left.characterSets) sets[c.name].first = &c;
+        for (const auto& c : right.characterSets) sets[c.name].second = &c;
+        for (const auto& [name, both] : sets) {
+            const auto& [l, r] = both;
+            d.Value(name + " alapértelmezett rendezése", l ? l->defaultCollation : name,
+                    r ? r->defaultCollation : name);
+            comments.Compare("karakterkészlet " + name, "", l ? l->description : OptionalText(),
+                             r ? r->description : OptionalText());
+        }
     }
 
     MatchNamed<Domain>(out, ObjectKind::Domain, left.domains, right.domains, noTable,
@@ -599,6 +611,15 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             });
     }
 
+    MatchNamed<Filter>(out, ObjectKind::Filter, left.filters, right.filters, noTable,
+                       [&](Differ& d, const Filter& l, const Filter& r) {
+                           d.Value("INPUT_TYPE", l.inputType, r.inputType);
+                           d.Value("OUTPUT_TYPE", l.outputType, r.outputType);
+                           d.Value("modul", l.module, r.module);
+                           d.Value("belépési pont", l.entryPoint, r.entryPoint);
+                           comments.Compare("szűrő " + l.name, "", l.description, r.description);
+                       });
+
     MatchNamed<Package>(out, ObjectKind::Package, left.packages, right.packages, noTable,
                         [&](Differ& d, const Package& l, const Package& r) {
                             d.Body("fej", l.headerSource, r.headerSource);
@@ -682,7 +703,8 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             case ObjectKind::Column:
             case ObjectKind::Constraint:
             case ObjectKind::Index: return static_cast<int>(ObjectKind::Table);
-            case ObjectKind::ExternalFunction: return static_cast<int>(ObjectKind::Function);
+            case ObjectKind::ExternalFunction:
+            case ObjectKind::Filter: return static_cast<int>(ObjectKind::Function);
             default: return static_cast<int>(kind);
         }
     };
@@ -705,6 +727,7 @@ const char* KindJsonName(ObjectKind kind) {
         case ObjectKind::Procedure: return "procedure";
         case ObjectKind::Function: return "function";
         case ObjectKind::ExternalFunction: return "external-function";
+        case ObjectKind::Filter: return "filter";
         case ObjectKind::Package: return "package";
         case ObjectKind::Trigger: return "trigger";
         case ObjectKind::Sequence: return "sequence";

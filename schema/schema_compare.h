@@ -26,6 +26,7 @@ enum class ObjectKind {
     Procedure,
     Function,
     ExternalFunction,  // a legacy UDF
+    Filter,            // a blob filter
     Package,
     Trigger,
     Sequence,

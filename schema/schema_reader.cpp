@@ -115,7 +115,8 @@ private:
 const char* const kDatabaseQuery =
     "select RDB$CHARACTER_SET_NAME, RDB$LINGER, RDB$DESCRIPTION from RDB$DATABASE";
 const char* const kCharacterSetsQuery =
-    "select RDB$CHARACTER_SET_ID, RDB$CHARACTER_SET_NAME from RDB$CHARACTER_SETS";
+    "select RDB$CHARACTER_SET_ID, RDB$CHARACTER_SET_NAME, RDB$DEFAULT_COLLATE_NAME, "
+    "RDB$DESCRIPTION from RDB$CHARACTER_SETS";
 const char* const kCollationsQuery =
     "select RDB$COLLATION_NAME, RDB$COLLATION_ID, RDB$CHARACTER_SET_ID, "
     "RDB$BASE_COLLATION_NAME, RDB$COLLATION_ATTRIBUTES, RDB$SPECIFIC_ATTRIBUTES, "
@@ -191,6 +192,9 @@ const char* const kGeneratorsQuery =
 const char* const kExceptionsQuery =
     "select RDB$EXCEPTION_NAME, RDB$MESSAGE, RDB$DESCRIPTION from RDB$EXCEPTIONS "
     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
+const char* const kFiltersQuery =
+    "select RDB$FUNCTION_NAME, RDB$INPUT_SUB_TYPE, RDB$OUTPUT_SUB_TYPE, RDB$ENTRYPOINT, "
+    "RDB$MODULE_NAME, RDB$DESCRIPTION from RDB$FILTERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 const char* const kRolesQuery =
     "select RDB$ROLE_NAME, RDB$DESCRIPTION from RDB$ROLES where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 // Rows without a grantor are the engine's own (on character sets, collations, the database).
@@ -352,7 +356,14 @@ Model SchemaReader::Read() {
 
     std::map<long long, std::string> characterSets;
     catalogue.Each(kCharacterSetsQuery, [&](const Row& row) {
-        characterSets[row.Int("RDB$CHARACTER_SET_ID")] = row.Name("RDB$CHARACTER_SET_NAME");
+        const std::string name = row.Name("RDB$CHARACTER_SET_NAME");
+        characterSets[row.Int("RDB$CHARACTER_SET_ID")] = name;
+        std::string defaultCollation = row.Name("RDB$DEFAULT_COLLATE_NAME");
+        if (defaultCollation.empty()) defaultCollation = name;
+        auto description = row.Text("RDB$DESCRIPTION");
+        if (defaultCollation != name || description) {
+            model.characterSets.push_back({name, std::move(defaultCollation), std::move(description)});
+        }
     });
     std::map<std::pair<long long, long long>, std::string> collationNames;
     catalogue.Each(kCollationsQuery, [&](const Row& row) {
@@ -779,6 +790,13 @@ Model SchemaReader::Read() {
         model.exceptions.push_back({row.Name("RDB$EXCEPTION_NAME"),
                                     row.Text("RDB$MESSAGE").value_or(""),
                                     row.Text("RDB$DESCRIPTION")});
+    });
+    catalogue.Each(kFiltersQuery, [&](const Row& row) {
+        model.filters.push_back({row.Name("RDB$FUNCTION_NAME"),
+                                 static_cast<int>(row.Int("RDB$INPUT_SUB_TYPE")),
+                                 static_cast<int>(row.Int("RDB$OUTPUT_SUB_TYPE")),
+                                 row.Name("RDB$ENTRYPOINT"), row.Name("RDB$MODULE_NAME"),
+                                 row.Text("RDB$DESCRIPTION")});
     });
     catalogue.Each(kRolesQuery, [&](const Row& row) {
         model.roles.push_back({row.Name("RDB$ROLE_NAME"), row.Text("RDB$DESCRIPTION")});

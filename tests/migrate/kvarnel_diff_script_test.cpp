@@ -80,6 +80,8 @@ std::vector<std::string> BaseScript() {
         "  BEGIN\n    RETURN X * 2;\n  END\nEND",
         "DECLARE EXTERNAL FUNCTION UDF_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE "
         "ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf'",
+        "DECLARE FILTER FLT_DESC INPUT_TYPE 1 OUTPUT_TYPE -4 ENTRY_POINT 'desc_filter' "
+        "MODULE_NAME 'filterlib'",
         "CREATE TRIGGER TR_ITEM FOR ITEM ACTIVE BEFORE INSERT POSITION 3 AS\nBEGIN\n"
         "  NEW.PRICE = COALESCE(NEW.PRICE, 0);\nEND",
         "CREATE TRIGGER TR_CONNECT ON CONNECT AS\nBEGIN\nEND",
@@ -428,6 +430,25 @@ const std::vector<PairCase>& Cases() {
           "COMMENT ON PROCEDURE P_ODD IS 'páratlan'", "COMMENT ON DOMAIN D_NOTE IS 'megjegyzés'"},
          ""},
         {"database character set", "", "", {"ALTER DATABASE SET DEFAULT CHARACTER SET UTF8"}, ""},
+        {"blob filters",
+         "OUTPUT_TYPE -4",
+         "OUTPUT_TYPE -5",
+         {"DECLARE FILTER FLT_2 INPUT_TYPE -4 OUTPUT_TYPE 1 ENTRY_POINT 'e' MODULE_NAME 'm'",
+          "COMMENT ON FILTER FLT_DESC IS 'leiras'"},
+         ""},
+        // A column written without COLLATE takes the set's default where the script runs; one
+        // with the set's own collation (B) must be written with it.
+        {"a character set's default collation",
+         "",
+         "",
+         {"CREATE COLLATION U8_NUM FOR UTF8 FROM UNICODE 'NUMERIC-SORT=1'",
+          "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION U8_NUM",
+          "CREATE TABLE WORDS (A VARCHAR(5) CHARACTER SET UTF8, B VARCHAR(5) CHARACTER SET UTF8 "
+          "COLLATE UTF8, C D_NOTE)",
+          "CREATE DOMAIN D_WORD VARCHAR(8) CHARACTER SET UTF8",
+          "ALTER TABLE CUSTOMER ADD WORD D_WORD",
+          "COMMENT ON CHARACTER SET WIN1250 IS 'kozep-europai'"},
+         ""},
     };
     return cases;
 }
@@ -478,6 +499,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pair, ::testing::Range<std::size_t>(0, Cases().s
                              }
                              return name;
                          });
+
+// The engine drops no collation that is a set's default: one made again is first given back.
+TEST_F(KvarnelDiffScript, ADefaultCollationMadeAgainIsReleasedFirst) {
+    for (const std::string side : {"L", "R"}) {
+        fixture::CreateDatabase(
+            Path(side + ".FDB"), 3,
+            {"CREATE COLLATION U8_NUM FOR UTF8 FROM UNICODE 'NUMERIC-SORT=" +
+                 std::string(side == "L" ? "1" : "0") + "'",
+             "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION U8_NUM",
+             "CREATE TABLE T (ID INTEGER)"});
+    }
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), "");
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), "");
+    }
+}
 
 TEST_F(KvarnelDiffScript, AnEmptyDatabaseIsMadeWholeAndAWholeOneEmptied) {
     fixture::CreateDatabase(Path("WHOLE.FDB"), 3, BaseScript());

@@ -59,6 +59,8 @@ std::vector<std::string> BaseScript() {
         "  PROCEDURE HIDDEN AS\n  BEGIN\n  END\nEND",
         "DECLARE EXTERNAL FUNCTION UDF_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE "
         "ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf'",
+        "DECLARE FILTER FLT_DESC INPUT_TYPE 1 OUTPUT_TYPE -4 ENTRY_POINT 'desc_filter' "
+        "MODULE_NAME 'filterlib'",
         "CREATE SEQUENCE SEQ_ITEM START WITH 10 INCREMENT BY 1",
         "CREATE EXCEPTION E_BAD 'Rossz érték'",
         "CREATE ROLE CLERK",
@@ -397,6 +399,28 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Eljárás eltér: PKG.HIDDEN: privát: bal = igen, jobb = nem",
           "Csomag eltér: PKG: fej, 3. sor: bal = END, jobb =   PROCEDURE HIDDEN;"}},
+        {"blob filter output type",
+         "OUTPUT_TYPE -4",
+         "OUTPUT_TYPE -5",
+         {},
+         {"Szűrő eltér: FLT_DESC: OUTPUT_TYPE: bal = -4, jobb = -5"}},
+        {"blob filter module",
+         "'filterlib'",
+         "'filterlib2'",
+         {},
+         {"Szűrő eltér: FLT_DESC: modul: bal = filterlib, jobb = filterlib2"}},
+        {"blob filter added",
+         "",
+         "",
+         {"DECLARE FILTER FLT_2 INPUT_TYPE -4 OUTPUT_TYPE 1 ENTRY_POINT 'e' MODULE_NAME 'm'"},
+         {"Szűrő csak a JOBB oldalon: FLT_2"}},
+        // What columns made from then on get; the columns made before keep theirs.
+        {"a character set's default collation",
+         "",
+         "",
+         {"ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE_CI"},
+         {"Adatbázis eltér: adatbázis: UTF8 alapértelmezett rendezése: bal = UTF8, jobb = "
+          "UNICODE_CI"}},
         {"sequence increment",
          "INCREMENT BY 1",
          "INCREMENT BY 5",
@@ -446,6 +470,17 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "",
          {"COMMENT ON COLUMN ITEM.PRICE IS 'Ar'"},
          {"Megjegyzés eltér: oszlop ITEM.PRICE: megjegyzés: bal = (nincs), jobb = Ar"}},
+        {"filter comment",
+         "",
+         "",
+         {"COMMENT ON FILTER FLT_DESC IS 'leiras'"},
+         {"Megjegyzés eltér: szűrő FLT_DESC: megjegyzés: bal = (nincs), jobb = leiras"}},
+        {"character set comment",
+         "",
+         "",
+         {"COMMENT ON CHARACTER SET WIN1250 IS 'kozep-europai'"},
+         {"Megjegyzés eltér: karakterkészlet WIN1250: megjegyzés: bal = (nincs), jobb = "
+          "kozep-europai"}},
         {"parameter comment",
          "",
          "",
@@ -685,7 +720,7 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.
-    EXPECT_EQ(prepare.size(), 2u * 22u);
+    EXPECT_EQ(prepare.size(), 2u * 23u);
     EXPECT_EQ(commit, std::vector<std::string>(2, "isc_commit_transaction -> 0"));
     EXPECT_TRUE(rollback.empty());
     EXPECT_EQ(detach, std::vector<std::string>(2, "isc_detach_database -> 0"));
