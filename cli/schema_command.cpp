@@ -34,6 +34,7 @@ const char* KindText(ObjectKind kind) {
         case ObjectKind::Function: return "Függvény";
         case ObjectKind::ExternalFunction: return "Külső függvény";
         case ObjectKind::Filter: return "Szűrő";
+        case ObjectKind::Mapping: return "Leképezés";
         case ObjectKind::Package: return "Csomag";
         case ObjectKind::Trigger: return "Trigger";
         case ObjectKind::Sequence: return "Szekvencia";

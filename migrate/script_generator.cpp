@@ -307,6 +307,7 @@ private:
     void Code();
     void Privileges();
     void Filters();
+    void Mappings();
     void Comments();
 
     // Marks name as changed: what mentions it must let go of it.
@@ -855,9 +856,19 @@ void Generator::Basics() {
             continue;
         }
         if (l->initialValue != s.initialValue) {
-            // RESTART WITH stores the start value and sets the current value to it.
+            // RESTART WITH is the only way to store a start value, and it sets the current
+            // value too; the current value is data, and the block moves it back to where it
+            // was.
+            const std::string name = N(s.name);
+            const std::string number = dialect_ == 1 ? "DOUBLE PRECISION" : "BIGINT";
             Add(kBasics, ObjectKind::Sequence, s.name, Action::Alter,
-                "ALTER SEQUENCE " + N(s.name) + " RESTART WITH " + std::to_string(s.initialValue));
+                "EXECUTE BLOCK AS\nDECLARE V " + number + ";\nBEGIN\n  V = GEN_ID(" + name +
+                    ", 0);\n  EXECUTE STATEMENT " +
+                    Q("ALTER SEQUENCE " + name + " RESTART WITH " +
+                      std::to_string(s.initialValue)) +
+                    ";\n  V = GEN_ID(" + name + ", V - GEN_ID(" + name + ", 0));\nEND",
+                true)
+                .commitAfter = true;
         }
         if (l->increment != s.increment) {
             Add(kBasics, ObjectKind::Sequence, s.name, Action::Alter,
@@ -1858,6 +1869,46 @@ void Generator::Filters() {
     }
 }
 
+void Generator::Mappings() {
+    const auto definition = [&](const Mapping& m) -> std::string {
+        std::string text = N(m.name) + " USING ";
+        if (m.using_ == "P") {
+            text += m.plugin.empty() ? "ANY PLUGIN" : "PLUGIN " + N(m.plugin);
+        } else if (m.using_ == "S") {
+            text += "ANY PLUGIN SERVERWIDE";
+        } else if (m.using_ == "M") {
+            text += "MAPPING";
+        } else {
+            return {};
+        }
+        if (!m.database.empty()) text += " IN " + N(m.database);
+        text += " FROM " + (m.from == "*" ? "ANY " + N(m.fromType) : N(m.fromType) + " " + N(m.from));
+        text += m.toType == 1 ? " TO ROLE" : " TO USER";
+        if (!m.to.empty()) text += " " + N(m.to);
+        return text;
+    };
+    const auto lm = ByName(L.mappings);
+    const auto rm = ByName(R.mappings);
+    for (const auto& m : L.mappings) {
+        if (Find(rm, m.name) == nullptr) {
+            Add(kDropOthers, ObjectKind::Mapping, m.name, Action::Drop, "DROP MAPPING " + N(m.name));
+        }
+    }
+    // Made after the roles they name; a role that goes is dropped after its mappings.
+    for (const auto& m : R.mappings) {
+        const Mapping* l = Find(lm, m.name);
+        if (l != nullptr && *l == m) continue;
+        const std::string text = definition(m);
+        if (text.empty()) {
+            Refuse(ObjectKind::Mapping, m.name,
+                   "A(z) " + m.name + " leképezés módja (" + m.using_ + ") nem írható le.");
+            continue;
+        }
+        Add(kGrants, ObjectKind::Mapping, m.name, l == nullptr ? Action::Create : Action::Alter,
+            (l == nullptr ? "CREATE MAPPING " : "ALTER MAPPING ") + text);
+    }
+}
+
 void Generator::Comments() {
     const auto comment = [&](const std::string& on, const std::string& object,
                              const OptionalText& left, const OptionalText& right, bool fresh) {
@@ -1983,6 +2034,7 @@ Script Generator::Run() {
     Indexes();
     Code();
     Filters();
+    Mappings();
     Privileges();
     Comments();
 

@@ -259,6 +259,22 @@ struct Filter {
     OptionalText description;
 };
 
+// A mapping of this database (CREATE MAPPING): who logs in through what, becoming which user
+// or role.
+struct Mapping {
+    std::string name;
+    std::string using_;    // RDB$MAP_USING: P a plugin (any when none is named), S any plugin
+                           // server-wide, M mapping, * any method
+    std::string plugin;    // empty: any
+    std::string database;  // IN database; empty when none
+    std::string fromType;  // USER, GROUP, ...
+    std::string from;      // * for ANY
+    int toType = 0;        // 0 a user, 1 a role
+    std::string to;        // empty: the same name
+
+    bool operator==(const Mapping&) const = default;
+};
+
 struct Collation {
     std::string name;
     std::string characterSet;
@@ -299,6 +315,7 @@ struct Model {
     std::vector<Sequence> sequences;
     std::vector<Exception> exceptions;
     std::vector<Role> roles;
+    std::vector<Mapping> mappings;
     std::vector<Privilege> privileges;
 };
 

@@ -658,6 +658,32 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                          comments.Compare("szerepkör " + l.name, "", l.description, r.description);
                      });
 
+    {
+        // A mapping's parts as CREATE MAPPING writes them, names unquoted.
+        const auto method = [](const Mapping& m) {
+            if (m.using_ == "P") return m.plugin.empty() ? std::string("ANY PLUGIN") : "PLUGIN " + m.plugin;
+            if (m.using_ == "S") return std::string("ANY PLUGIN SERVERWIDE");
+            if (m.using_ == "M") return std::string("MAPPING");
+            return "'" + m.using_ + "'";
+        };
+        MatchNamed<Mapping>(out, ObjectKind::Mapping, left.mappings, right.mappings, noTable,
+                            [&](Differ& d, const Mapping& l, const Mapping& r) {
+                                d.Value("USING", method(l), method(r));
+                                d.Value("IN", l.database.empty() ? kNone : l.database,
+                                        r.database.empty() ? kNone : r.database);
+                                d.Value("FROM",
+                                        l.from == "*" ? "ANY " + l.fromType
+                                                      : l.fromType + " " + l.from,
+                                        r.from == "*" ? "ANY " + r.fromType
+                                                      : r.fromType + " " + r.from);
+                                d.Value("TO",
+                                        std::string(l.toType == 1 ? "ROLE" : "USER") +
+                                            (l.to.empty() ? "" : " " + l.to),
+                                        std::string(r.toType == 1 ? "ROLE" : "USER") +
+                                            (r.to.empty() ? "" : " " + r.to));
+                            });
+    }
+
     // Privileges: every grant row is one fact, on one side or on both.
     {
         // RDB$OBJECT_TYPE as the word GRANT writes before a name; relations (tables and
@@ -733,6 +759,7 @@ const char* KindJsonName(ObjectKind kind) {
         case ObjectKind::Sequence: return "sequence";
         case ObjectKind::Exception: return "exception";
         case ObjectKind::Role: return "role";
+        case ObjectKind::Mapping: return "mapping";
         case ObjectKind::Privilege: return "privilege";
         case ObjectKind::Comment: return "comment";
     }

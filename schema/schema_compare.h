@@ -32,6 +32,7 @@ enum class ObjectKind {
     Sequence,
     Exception,
     Role,
+    Mapping,  // CREATE MAPPING of this database
     Privilege,
     Comment,
 };

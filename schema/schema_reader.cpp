@@ -195,6 +195,10 @@ const char* const kExceptionsQuery =
 const char* const kFiltersQuery =
     "select RDB$FUNCTION_NAME, RDB$INPUT_SUB_TYPE, RDB$OUTPUT_SUB_TYPE, RDB$ENTRYPOINT, "
     "RDB$MODULE_NAME, RDB$DESCRIPTION from RDB$FILTERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
+const char* const kMappingsQuery =
+    "select RDB$MAP_NAME, RDB$MAP_USING, RDB$MAP_PLUGIN, RDB$MAP_DB, RDB$MAP_FROM_TYPE, "
+    "RDB$MAP_FROM, RDB$MAP_TO_TYPE, RDB$MAP_TO from RDB$AUTH_MAPPING "
+    "where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 const char* const kRolesQuery =
     "select RDB$ROLE_NAME, RDB$DESCRIPTION from RDB$ROLES where coalesce(RDB$SYSTEM_FLAG, 0) = 0";
 // Rows without a grantor are the engine's own (on character sets, collations, the database).
@@ -800,6 +804,13 @@ Model SchemaReader::Read() {
     });
     catalogue.Each(kRolesQuery, [&](const Row& row) {
         model.roles.push_back({row.Name("RDB$ROLE_NAME"), row.Text("RDB$DESCRIPTION")});
+    });
+    catalogue.Each(kMappingsQuery, [&](const Row& row) {
+        model.mappings.push_back({row.Name("RDB$MAP_NAME"), row.Name("RDB$MAP_USING"),
+                                  row.Name("RDB$MAP_PLUGIN"), row.Name("RDB$MAP_DB"),
+                                  row.Name("RDB$MAP_FROM_TYPE"), row.Name("RDB$MAP_FROM"),
+                                  static_cast<int>(row.Int("RDB$MAP_TO_TYPE")),
+                                  row.Name("RDB$MAP_TO")});
     });
 
     // Privileges on user objects only. The grants the engine gives an object's creator on

@@ -93,6 +93,7 @@ std::vector<std::string> BaseScript() {
         "GRANT SELECT ON V_PROC TO VIEW V_CHEAP",
         "GRANT UPDATE ON TAG TO TRIGGER TR_ITEM",
         "GRANT CLERK TO KORVENT",
+        "CREATE MAPPING M_CLERK USING PLUGIN SRP FROM USER JOE TO ROLE CLERK",
         // kvarnel-diff counts LEFT's rows as KORVENT.
         "GRANT SELECT ON CUSTOMER TO KORVENT",
         "GRANT SELECT ON ITEM TO KORVENT",
@@ -430,6 +431,15 @@ const std::vector<PairCase>& Cases() {
           "COMMENT ON PROCEDURE P_ODD IS 'páratlan'", "COMMENT ON DOMAIN D_NOTE IS 'megjegyzés'"},
          ""},
         {"database character set", "", "", {"ALTER DATABASE SET DEFAULT CHARACTER SET UTF8"}, ""},
+        {"mappings",
+         "USING PLUGIN SRP FROM USER JOE TO ROLE CLERK",
+         "USING ANY PLUGIN FROM ANY USER TO USER",
+         {"CREATE ROLE AUDITOR",
+          "CREATE MAPPING \"m_audit\" USING PLUGIN SRP IN OTHERDB FROM GROUP \"admins\" TO ROLE "
+          "AUDITOR",
+          "CREATE MAPPING M_MAP USING MAPPING FROM USER ANNA TO USER SYSDBA",
+          "CREATE MAPPING M_WIDE USING ANY PLUGIN SERVERWIDE FROM ANY USER TO USER"},
+         ""},
         {"blob filters",
          "OUTPUT_TYPE -4",
          "OUTPUT_TYPE -5",
@@ -499,6 +509,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pair, ::testing::Range<std::size_t>(0, Cases().s
                              }
                              return name;
                          });
+
+// A sequence's current value is data: a new start value leaves it where it was.
+TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
+    fixture::CreateDatabase(Path("L.FDB"), 3,
+                            {"CREATE SEQUENCE S_ORDER",
+                             "EXECUTE BLOCK AS DECLARE V BIGINT; BEGIN V = GEN_ID(S_ORDER, 41); END"});
+    fixture::CreateDatabase(Path("R.FDB"), 3, {"CREATE SEQUENCE S_ORDER START WITH 7"});
+    const std::string current = "SELECT GEN_ID(S_ORDER, 0) AS CURRENT_VALUE FROM RDB$DATABASE";
+    ASSERT_NE(Rows(Path("L.FDB"), current).find("41"), std::string::npos);
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), current);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), current);
+    }
+}
 
 // The engine drops no collation that is a set's default: one made again is first given back.
 TEST_F(KvarnelDiffScript, ADefaultCollationMadeAgainIsReleasedFirst) {

@@ -68,6 +68,7 @@ std::vector<std::string> BaseScript() {
         "GRANT SELECT ON CUSTOMER TO KORVENT",
         "GRANT CLERK TO KORVENT",
         "GRANT EXECUTE ON PROCEDURE P_DOUBLE TO CLERK",
+        "CREATE MAPPING M_CLERK USING PLUGIN SRP FROM USER JOE TO ROLE CLERK",
         "COMMENT ON TABLE ITEM IS 'Tetelek'",
     };
 }
@@ -455,6 +456,22 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Jogosultság csak a BAL oldalon: GRANT CLERK TO USER KORVENT",
           "Jogosultság csak a JOBB oldalon: GRANT CLERK TO USER KORVENT WITH ADMIN OPTION"}},
+        {"mapping method",
+         "USING PLUGIN SRP FROM",
+         "USING ANY PLUGIN FROM",
+         {},
+         {"Leképezés eltér: M_CLERK: USING: bal = PLUGIN SRP, jobb = ANY PLUGIN"}},
+        {"mapping source and target",
+         "FROM USER JOE TO ROLE CLERK",
+         "FROM ANY USER TO USER",
+         {},
+         {"Leképezés eltér: M_CLERK: FROM: bal = USER JOE, jobb = ANY USER",
+          "Leképezés eltér: M_CLERK: TO: bal = ROLE CLERK, jobb = USER"}},
+        {"mapping added",
+         "",
+         "",
+         {"CREATE MAPPING M_ALL USING ANY PLUGIN SERVERWIDE FROM ANY USER TO ROLE CLERK"},
+         {"Leképezés csak a JOBB oldalon: M_ALL"}},
         {"DDL privilege",
          "",
          "",
@@ -720,7 +737,7 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.
-    EXPECT_EQ(prepare.size(), 2u * 23u);
+    EXPECT_EQ(prepare.size(), 2u * 24u);
     EXPECT_EQ(commit, std::vector<std::string>(2, "isc_commit_transaction -> 0"));
     EXPECT_TRUE(rollback.empty());
     EXPECT_EQ(detach, std::vector<std::string>(2, "isc_detach_database -> 0"));

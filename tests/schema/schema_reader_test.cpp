@@ -74,7 +74,7 @@ TEST_F(SchemaReaderTest, StatementCountDoesNotGrowWithTheObjects) {
     EXPECT_EQ(lots.model.indexes.size(), 220u);
     EXPECT_EQ(Named(lots.model.tables, "T7").description, "c7");
     // One statement per catalogue table read, as the README tells.
-    EXPECT_EQ(one.statements, 23);
+    EXPECT_EQ(one.statements, 24);
     EXPECT_EQ(one.statements, lots.statements);
 }
 
