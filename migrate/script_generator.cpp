@@ -373,6 +373,9 @@ private:
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
+    // Tables whose rows the script updates to copy a column: their triggers are quiet and their
+    // checks let go of meanwhile, so that the copy changes nothing else and every row is copied.
+    std::set<std::string> copiedTables_;
     // Used domains of a type no column changes in place (blobs, arrays), made again.
     std::set<std::string> copiedBack_;
     std::set<std::string> droppedTables_;
@@ -1100,6 +1103,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                   "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
         rebuildStatements_[l.name].push_back(phases_[kTables].size() - 1);
+        copiedTables_.insert(l.name);
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
         update.commitAfter = true;
@@ -1252,6 +1256,9 @@ void Generator::Constraints() {
             if (ColumnTouched(c.referencedTable, column)) return true;
         }
         if (c.kind == ConstraintKind::Check) {
+            // The engine checks a table's every check on each row an UPDATE writes, also for
+            // rows that broke it before it was added.
+            if (copiedTables_.count(c.table)) return true;
             const auto tokens = Tokens(c.checkSource.value_or(""));
             for (const auto& [t, column] : touchedColumns_) {
                 if (t == c.table && tokens.count(column)) return true;
@@ -1530,8 +1537,15 @@ void Generator::Code() {
             }
         }
     }
+    // The triggers of a table whose rows are copied would fire for every row: they are stubbed
+    // (an external one made inactive) and made again afterwards.
+    std::set<std::string> quiet;
     for (const auto& t : L.triggers) {
         const Trigger* r = Find(rt, t.name);
+        if (t.target == TriggerTarget::Table && t.active && copiedTables_.count(t.relation)) {
+            quiet.insert(t.name);
+            releasedTriggers.insert(t.name);
+        }
         if (r == nullptr || TriggerText(t, false) != TriggerText(*r, false) ||
             droppedTables_.count(t.relation) || Mentions(Tokens(t.source.value_or("")))) {
             releasedTriggers.insert(t.name);
@@ -1556,6 +1570,10 @@ void Generator::Code() {
             if (r != nullptr) recreated_.insert(t.name);
         } else if (t.engine.empty() && Src(t.source) != "AS\nBEGIN\nEND") {
             Add(kRelease, ObjectKind::Trigger, t.name, Action::Alter, TriggerText(t, true), true);
+        } else if (quiet.count(t.name) && !t.engine.empty()) {
+            Add(kRelease, ObjectKind::Trigger, t.name, Action::Alter,
+                "ALTER TRIGGER " + N(t.name) + " INACTIVE")
+                .commitAfter = true;
         }
     }
     // Routines stubbed with their own parameters written as types. One that goes shares a group

@@ -510,6 +510,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pair, ::testing::Range<std::size_t>(0, Cases().s
                              return name;
                          });
 
+// The UPDATE that copies a column into its new type writes every row: the table's own triggers
+// must not fire for it (nor refuse it), and a check that rows broke before it was added must not
+// stop it.
+std::vector<std::string> GuardedTable(const std::string& type) {
+    return {
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A " + type +
+            ", CHANGED_AT TIMESTAMP, D INTEGER, LOCKED SMALLINT DEFAULT 0)",
+        "CREATE TABLE LOG_T (ID INTEGER, WHAT VARCHAR(40))",
+        "CREATE SEQUENCE S_LOG",
+        "CREATE EXCEPTION E_LOCKED 'zarolt sor'",
+        "CREATE TRIGGER T_STAMP FOR T BEFORE UPDATE POSITION 2 AS BEGIN "
+        "NEW.CHANGED_AT = '2000-01-01 00:00'; END",
+        "CREATE TRIGGER T_LOG FOR T AFTER UPDATE AS BEGIN "
+        "INSERT INTO LOG_T VALUES (GEN_ID(S_LOG, 1), 'upd ' || OLD.ID); END",
+        "CREATE TRIGGER T_LOCK FOR T BEFORE UPDATE POSITION 1 AS BEGIN "
+        "IF (OLD.LOCKED = 1) THEN EXCEPTION E_LOCKED; END",
+        "INSERT INTO T (ID, A, CHANGED_AT, D, LOCKED) VALUES (1, 12, '2024-05-05 10:00', -1, 1)",
+        "INSERT INTO T (ID, A, CHANGED_AT, D, LOCKED) VALUES (2, 30, '2024-06-06 11:00', 5, 0)",
+        "ALTER TABLE T ADD CONSTRAINT CK_D CHECK (D > 0)",
+        "GRANT SELECT ON T TO KORVENT",
+        "GRANT SELECT ON LOG_T TO KORVENT",
+    };
+}
+
+TEST_F(KvarnelDiffScript, ACopiedColumnFiresNoTriggerAndMeetsNoCheck) {
+    fixture::CreateDatabase(Path("L.FDB"), 3, GuardedTable("SMALLINT"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, GuardedTable("NUMERIC(9,2)"));
+    const std::string rows =
+        "SELECT ID, CAST(A AS INTEGER) AS A, CHANGED_AT, D, LOCKED FROM T ORDER BY ID;\n"
+        "SELECT COUNT(*) AS LOGGED FROM LOG_T;\n"
+        "SELECT GEN_ID(S_LOG, 0) AS LOG_VALUE FROM RDB$DATABASE";
+    ASSERT_NE(Rows(Path("L.FDB"), rows).find("2024-05-05"), std::string::npos);
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
+    }
+}
+
 // A sequence's current value is data: a new start value leaves it where it was.
 TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
     fixture::CreateDatabase(Path("L.FDB"), 3,
