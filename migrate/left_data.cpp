@@ -122,18 +122,40 @@ std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
 }
 
 std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
-                                                      const std::vector<std::string>& columns) {
+                                                      const std::vector<std::string>& columns,
+                                                      const std::vector<std::string>& collations) {
     std::string list, notNull;
-    for (const auto& c : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string& c = columns[i];
         if (!list.empty()) {
             list += ", ";
             notNull += " and ";
         }
         list += Name(c);
+        if (i < collations.size() && !collations[i].empty()) list += " collate " + Name(collations[i]);
         notNull += Name(c) + " is not null";
     }
     return Count("select coalesce(sum(n), 0) from (select count(*) as n from " + Name(table) +
                  " where " + notNull + " group by " + list + " having count(*) > 1)");
+}
+
+std::optional<long long> DatabaseLeftData::Orphans(
+    const std::string& table, const std::vector<std::string>& columns,
+    const std::string& referenced, const std::vector<std::string>& referencedColumns) {
+    std::string notNull, match;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) notNull += " and ";
+        notNull += "c." + Name(columns[i]) + " is not null";
+        if (i < referencedColumns.size()) {
+            match += " and p." + Name(referencedColumns[i]) + " = c." + Name(columns[i]);
+        }
+    }
+    std::string query = "select count(*) from " + Name(table) + " c where " + notNull;
+    if (!referenced.empty()) {
+        query += " and not exists (select 1 from " + Name(referenced) + " p where 1 = 1" + match +
+                 ")";
+    }
+    return Count(query);
 }
 
 std::optional<long long> DatabaseLeftData::RecordFormats(const std::string& table) {

@@ -34,7 +34,12 @@ public:
     std::optional<long long> Rows(const std::string& table) override;
     std::optional<long long> Nulls(const std::string& table, const std::string& column) override;
     std::optional<long long> Duplicates(const std::string& table,
-                                        const std::vector<std::string>& columns) override;
+                                        const std::vector<std::string>& columns,
+                                        const std::vector<std::string>& collations) override;
+    std::optional<long long> Orphans(const std::string& table,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& referenced,
+                                     const std::vector<std::string>& referencedColumns) override;
     std::optional<long long> RecordFormats(const std::string& table) override;
 
     // Commits the read-only transaction and detaches; a failure is raised.

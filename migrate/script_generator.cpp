@@ -303,6 +303,8 @@ private:
     void Tables();
     void OneTable(const schema::Table& l, const schema::Table& r);
     void Constraints();
+    void ForeignKeyRows(Statement& s, const Constraint& c,
+                        const std::map<std::string, const Constraint*>& left);
     void Indexes();
     void Code();
     void Privileges();
@@ -338,6 +340,34 @@ private:
             }
         }
         return tokens;
+    }
+
+    // For each of a table's columns, RIGHT's collation where it is not LEFT's: a key over them
+    // compares the values in it once the script has run. Empty where it stays.
+    std::vector<std::string> NewCollations(const std::string& table,
+                                           const std::vector<std::string>& columns) const {
+        const auto collationOf = [](const Column& c) {
+            return c.collation.empty() ? (*c.type).collation : c.collation;
+        };
+        const auto column = [](const Model& m, const std::string& t,
+                               const std::string& name) -> const Column* {
+            for (const auto& table : m.tables) {
+                if (table.name != t) continue;
+                for (const auto& c : table.columns) {
+                    if (c.name == name) return &c;
+                }
+            }
+            return nullptr;
+        };
+        std::vector<std::string> out;
+        for (const auto& name : columns) {
+            const Column* l = column(L, table, name);
+            const Column* r = column(R, table, name);
+            out.push_back(l != nullptr && r != nullptr && collationOf(*l) != collationOf(*r)
+                              ? collationOf(*r)
+                              : std::string());
+        }
+        return out;
     }
 
     // The loss counts.
@@ -376,6 +406,35 @@ private:
     // Tables whose rows the script updates to copy a column: their triggers are quiet and their
     // checks let go of meanwhile, so that the copy changes nothing else and every row is copied.
     std::set<std::string> copiedTables_;
+    // The group of each column's copy; groups joined are held back as one.
+    std::map<std::pair<std::string, std::string>, int> columnGroup_;
+    std::map<int, int> joinedGroups_;
+    int GroupRoot(int group) const {
+        for (auto found = joinedGroups_.find(group); found != joinedGroups_.end();
+             found = joinedGroups_.find(group)) {
+            group = found->second;
+        }
+        return group;
+    }
+    void JoinGroups(int a, int b) {
+        a = GroupRoot(a);
+        b = GroupRoot(b);
+        if (a != 0 && b != 0 && a != b) joinedGroups_[b] = a;
+    }
+    // A key made again over copied columns that it would refuse: the copies and the key's drop
+    // are held back with it, so that the table keeps its key and its columns as they are.
+    void HoldBackWithKey(Statement& add, Statement* drop, const std::string& table,
+                         const std::vector<std::string>& columns) {
+        if (add.group == 0) add.group = ++groups_;
+        for (const auto& column : columns) {
+            const auto found = columnGroup_.find({table, column});
+            if (found != columnGroup_.end()) JoinGroups(add.group, found->second);
+        }
+        if (drop != nullptr) {
+            if (drop->group == 0) drop->group = add.group;
+            JoinGroups(add.group, drop->group);
+        }
+    }
     // Used domains of a type no column changes in place (blobs, arrays), made again.
     std::set<std::string> copiedBack_;
     std::set<std::string> droppedTables_;
@@ -819,8 +878,27 @@ void Generator::Basics() {
                                  : "ALTER DOMAIN " + name + " DROP DEFAULT");
         }
         if (d.notNull != r->notNull) {
-            Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
-                "ALTER DOMAIN " + name + (r->notNull ? " SET NOT NULL" : " DROP NOT NULL"));
+            auto& set = Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                            "ALTER DOMAIN " + name + (r->notNull ? " SET NOT NULL" : " DROP NOT NULL"));
+            // The engine checks every column of the domain that is not NOT NULL by itself; the
+            // tables are all still there when the domain changes.
+            if (r->notNull && data_ != nullptr) {
+                std::optional<long long> nulls = 0;
+                std::vector<std::string> columns;
+                for (const auto& t : L.tables) {
+                    for (const auto& c : t.columns) {
+                        if (c.domain != d.name || c.notNull || c.computedSource) continue;
+                        columns.push_back(t.name + "." + c.name);
+                        const auto n = Nulls(t.name, c.name);
+                        nulls = nulls && n ? std::optional<long long>(*nulls + *n) : std::nullopt;
+                    }
+                }
+                if (!nulls || *nulls > 0) {
+                    Lose(set, Loss::NotNullOverNulls,
+                         "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
+                             Joined(columns) + ") " + Count(nulls) + " NULL érték van.");
+                }
+            }
         }
         if (Src(d.checkSource) != Src(r->checkSource)) {
             if (d.checkSource) {
@@ -845,8 +923,10 @@ void Generator::Basics() {
     const auto rs = ByName(R.sequences);
     for (const auto& s : L.sequences) {
         if (Find(rs, s.name) == nullptr) {
-            Add(kDropOthers, ObjectKind::Sequence, s.name, Action::Drop,
-                "DROP SEQUENCE " + N(s.name));
+            auto& drop = Add(kDropOthers, ObjectKind::Sequence, s.name, Action::Drop,
+                             "DROP SEQUENCE " + N(s.name));
+            Lose(drop, Loss::DroppedSequence,
+                 "A(z) " + s.name + " szekvencia eldobásával a jelenlegi értéke elvész.");
             Touch(s.name);
         }
     }
@@ -1129,6 +1209,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
         }
         rebuiltColumns_.insert({l.name, c.name});
+        columnGroup_[{l.name, c.name}] = group_;
         group_ = 0;
     };
     // Computed columns that go or change first, while the stored columns they read are there;
@@ -1286,6 +1367,7 @@ void Generator::Constraints() {
         }
     }
     std::set<std::string> keptKeys;
+    std::map<std::string, std::pair<Phase, std::size_t>> dropAt;  // by key
     for (const auto& [key, c] : lk) {
         if (!dropped.count(c->name)) {
             keptKeys.insert(key);
@@ -1299,6 +1381,7 @@ void Generator::Constraints() {
         const Phase phase = c->kind == ConstraintKind::ForeignKey ? kDropForeignKeys : kDropKeys;
         Add(phase, ObjectKind::Constraint, c->table + "." + c->name, Action::Drop,
             "ALTER TABLE " + N(c->table) + " DROP CONSTRAINT " + N(c->name));
+        dropAt[key] = {phase, phases_[phase].size() - 1};
     }
     for (const auto& [key, c] : rk) {
         if (keptKeys.count(key)) continue;
@@ -1308,6 +1391,7 @@ void Generator::Constraints() {
         auto& s = Add(phase, ObjectKind::Constraint, c->table + "." + c->name, Action::Create,
                       text(*c, R));
         s.commitAfter = true;
+        if (c->kind == ConstraintKind::ForeignKey && data_ != nullptr) ForeignKeyRows(s, *c, lk);
         if ((c->kind == ConstraintKind::PrimaryKey || c->kind == ConstraintKind::Unique) &&
             data_ != nullptr) {
             const schema::Table* lt = nullptr;
@@ -1322,14 +1406,58 @@ void Generator::Constraints() {
                 allThere = allThere && found;
             }
             if (allThere) {
-                const auto duplicates = data_->Duplicates(c->table, c->columns);
+                const auto duplicates =
+                    data_->Duplicates(c->table, c->columns, NewCollations(c->table, c->columns));
                 if (!duplicates || *duplicates > 0) {
                     Lose(s, Loss::UniqueOverDuplicates,
                          "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
                              Count(duplicates) + " sor értéke ismétlődik.");
+                    const auto drop = dropAt.find(key);
+                    HoldBackWithKey(s,
+                                    drop == dropAt.end()
+                                        ? nullptr
+                                        : &phases_[drop->second.first][drop->second.second],
+                                    c->table, c->columns);
                 }
             }
         }
+    }
+}
+
+// A foreign key LEFT did not have is checked by the engine over the rows already there: those
+// whose parent is not there (nor will be: a parent table made by the script has no rows) keep it
+// from being made.
+void Generator::ForeignKeyRows(Statement& s, const Constraint& c,
+                               const std::map<std::string, const Constraint*>& left) {
+    for (const auto& [key, l] : left) {
+        if (l->kind == ConstraintKind::ForeignKey && l->table == c.table &&
+            l->columns == c.columns && l->referencedTable == c.referencedTable &&
+            l->referencedColumns == c.referencedColumns) {
+            return;
+        }
+    }
+    const auto has = [&](const std::string& table, const std::vector<std::string>& columns) {
+        if (droppedTables_.count(table)) return false;
+        for (const auto& t : L.tables) {
+            if (t.name != table) continue;
+            for (const auto& name : columns) {
+                bool found = false;
+                for (const auto& column : t.columns) found = found || column.name == name;
+                if (!found) return false;
+            }
+            return true;
+        }
+        return false;
+    };
+    if (!has(c.table, c.columns)) return;
+    const bool parent = has(c.referencedTable, c.referencedColumns);
+    const auto orphans = data_->Orphans(c.table, c.columns, parent ? c.referencedTable : "",
+                                        parent ? c.referencedColumns : std::vector<std::string>());
+    if (!orphans || *orphans > 0) {
+        Lose(s, Loss::ForeignKeyOverOrphans,
+             "A(z) " + c.table + " (" + Joined(c.columns) + ") idegen kulcsa alatt " +
+                 Count(orphans) + " sor a(z) " + c.referencedTable +
+                 " táblában nem létező értékre mutat.");
     }
 }
 
@@ -1346,6 +1474,7 @@ void Generator::Indexes() {
         if (!rightConstraintIndexes.count(i.name)) ri[i.name] = &i;
     }
     std::set<std::string> kept;
+    std::map<std::string, std::size_t> dropAt;  // in kDropIndexes, by name
     for (const auto& [name, i] : li) {
         const auto found = ri.find(name);
         bool touched = droppedTables_.count(i->table) != 0;
@@ -1368,6 +1497,7 @@ void Generator::Indexes() {
         if (droppedTables_.count(i->table)) continue;
         Add(kDropIndexes, ObjectKind::Index, i->table + "." + name, Action::Drop,
             "DROP INDEX " + N(name));
+        dropAt[name] = phases_[kDropIndexes].size() - 1;
         if (found != ri.end()) recreated_.insert(name);
     }
     for (const auto& [name, i] : ri) {
@@ -1387,12 +1517,18 @@ void Generator::Indexes() {
                 }
             }
             if (allThere) {
-                const auto duplicates = data_->Duplicates(i->table, i->segments);
+                const auto duplicates =
+                    data_->Duplicates(i->table, i->segments, NewCollations(i->table, i->segments));
                 if (!duplicates || *duplicates > 0) {
                     Lose(s, Loss::UniqueOverDuplicates,
                          "A(z) " + name + " egyedi index alatt (" + i->table + ": " +
                              Joined(i->segments) + ") " + Count(duplicates) +
                              " sor értéke ismétlődik.");
+                    const auto drop = dropAt.find(name);
+                    HoldBackWithKey(s,
+                                    drop == dropAt.end() ? nullptr
+                                                         : &phases_[kDropIndexes][drop->second],
+                                    i->table, i->segments);
                 }
             }
         }
@@ -2141,7 +2277,10 @@ Script Generator::Run() {
     }
     group_ = 0;
 
-    // A rebuild is held back whole.
+    // A rebuild is held back whole, with the groups joined to it.
+    for (auto& list : phases_) {
+        for (auto& s : list) s.group = GroupRoot(s.group);
+    }
     std::map<int, const Statement*> lossOfGroup;
     for (const auto& list : phases_) {
         for (const auto& s : list) {
@@ -2301,6 +2440,8 @@ const char* LossCode(Loss loss) {
         case Loss::NotNullColumnWithoutDefault: return "not-null-without-default";
         case Loss::UniqueOverDuplicates: return "unique-over-duplicates";
         case Loss::RecordFormatLimit: return "record-format-limit";
+        case Loss::DroppedSequence: return "dropped-sequence";
+        case Loss::ForeignKeyOverOrphans: return "foreign-key-over-orphans";
     }
     return "";
 }

@@ -38,6 +38,8 @@ enum class Loss {
     NotNullColumnWithoutDefault,  // a NOT NULL column without a default added to a table with rows
     UniqueOverDuplicates,         // a unique key or index over values that repeat
     RecordFormatLimit,            // the table comes near the engine's 255 record formats
+    DroppedSequence,              // a sequence goes, with its current value
+    ForeignKeyOverOrphans,        // a foreign key over rows whose parent is not there
 };
 
 // What the generator asks about LEFT's rows. Each answer is a count; std::nullopt when it is
@@ -47,9 +49,17 @@ public:
     virtual ~LeftData() = default;
     virtual std::optional<long long> Rows(const std::string& table) = 0;
     virtual std::optional<long long> Nulls(const std::string& table, const std::string& column) = 0;
-    // The rows whose values in columns occur in more than one row (NULLs never repeat).
+    // The rows whose values in columns occur in more than one row (NULLs never repeat); a
+    // column with a collation given (collations is empty or one per column) compared in it.
     virtual std::optional<long long> Duplicates(const std::string& table,
-                                                const std::vector<std::string>& columns) = 0;
+                                                const std::vector<std::string>& columns,
+                                                const std::vector<std::string>& collations) = 0;
+    // The rows whose columns, none NULL, match no row of referenced in referencedColumns; with
+    // referenced empty, the rows whose columns are none NULL.
+    virtual std::optional<long long> Orphans(const std::string& table,
+                                             const std::vector<std::string>& columns,
+                                             const std::string& referenced,
+                                             const std::vector<std::string>& referencedColumns) = 0;
     // The record formats the table has used so far (at most 255).
     virtual std::optional<long long> RecordFormats(const std::string& table) = 0;
 };

@@ -552,6 +552,76 @@ TEST_F(KvarnelDiffScript, ACopiedColumnFiresNoTriggerAndMeetsNoCheck) {
     }
 }
 
+// What the engine checks over the rows already there when the script makes a domain NOT NULL, a
+// unique key in a new collation or a new foreign key, and a sequence's value, which goes with
+// it: each held back with what LEFT's rows say, and the script as printed runs through.
+TEST_F(KvarnelDiffScript, WhatLeftsRowsWouldRefuseIsHeldBackWithItsCounts) {
+    const auto pair = [](bool right) {
+        std::vector<std::string> script = {
+            std::string("CREATE DOMAIN D_NN INTEGER") + (right ? " NOT NULL" : ""),
+            "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY)",
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C D_NN, A VARCHAR(10) "
+                        "CHARACTER SET UTF8") +
+                (right ? " COLLATE UNICODE_CI" : "") + ", PID INTEGER" +
+                (right ? " REFERENCES P (ID)" : "") + ")",
+            "ALTER TABLE T ADD CONSTRAINT UQ_A UNIQUE (A)",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON P TO KORVENT",
+        };
+        if (!right) {
+            script.insert(script.end(),
+                          {"CREATE SEQUENCE S_GONE", "ALTER SEQUENCE S_GONE RESTART WITH 77",
+                           "INSERT INTO P VALUES (1)", "INSERT INTO T VALUES (1, NULL, 'abc', 99)",
+                           "INSERT INTO T VALUES (2, 5, 'ABC', 1)",
+                           "INSERT INTO T VALUES (3, 6, 'x', NULL)"});
+        }
+        return script;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, pair(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, pair(true));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    for (const std::string line : {
+             "FIGYELEM: not-null-over-nulls: A(z) D_NN domén NOT NULL lesz, de oszlopaiban (T.C) "
+             "1 NULL érték van. (visszatartva)\n",
+             "FIGYELEM: dropped-sequence: A(z) S_GONE szekvencia eldobásával a jelenlegi értéke "
+             "elvész. (visszatartva)\n",
+             "FIGYELEM: unique-over-duplicates: A(z) T (A) egyedi kulcsa alatt 2 sor értéke "
+             "ismétlődik. (visszatartva)\n",
+             "FIGYELEM: foreign-key-over-orphans: A(z) T (PID) idegen kulcsa alatt 1 sor a(z) P "
+             "táblában nem létező értékre mutat. (visszatartva)\n"}) {
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n--- got:\n" << r.err;
+    }
+    const std::string work = Path("WORK.FDB");
+    std::filesystem::copy_file(Path("L.FDB"), work);
+    const std::string rows = "SELECT ID, C, A, PID FROM T ORDER BY ID;\n"
+                             "SELECT GEN_ID(S_GONE, 0) AS S_GONE FROM RDB$DATABASE";
+    const std::string before = Rows(work, rows);
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
+    EXPECT_EQ(Rows(work, rows), before);
+    // The unique key is not dropped for a copy that would not get it back: held back with it,
+    // every statement of this pair is, and LEFT's schema is as it was.
+    const ProgramRun unchanged =
+        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+    EXPECT_EQ(unchanged.status, 0) << unchanged.out << r.out;
+
+    // A foreign key to a table the script makes finds no parent for any row.
+    fixture::CreateDatabase(Path("L2.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER)",
+                             "GRANT SELECT ON T TO KORVENT", "INSERT INTO T VALUES (1, 7)",
+                             "INSERT INTO T VALUES (2, NULL)"});
+    fixture::CreateDatabase(Path("R2.FDB"), 3,
+                            {"CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY)",
+                             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, PID INTEGER "
+                             "REFERENCES P (ID))"});
+    const ProgramRun r2 = Script(Path("L2.FDB"), Path("R2.FDB"), {});
+    EXPECT_EQ(r2.status, 2) << r2.err << r2.out;
+    EXPECT_EQ(r2.err,
+              "FIGYELEM: foreign-key-over-orphans: A(z) T (PID) idegen kulcsa alatt 1 sor a(z) P "
+              "táblában nem létező értékre mutat. (visszatartva)\n");
+}
+
 // A sequence's current value is data: a new start value leaves it where it was.
 TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
     fixture::CreateDatabase(Path("L.FDB"), 3,

@@ -65,7 +65,7 @@ Model Shop() {
 // LEFT's rows as a test states them.
 class FakeData : public LeftData {
 public:
-    std::map<std::string, long long> rows, nulls, duplicates, formats;
+    std::map<std::string, long long> rows, nulls, duplicates, orphans, formats;
     std::vector<std::string> asked;
 
     std::optional<long long> Rows(const std::string& table) override {
@@ -77,11 +77,21 @@ public:
         return Get(nulls, table + "." + column);
     }
     std::optional<long long> Duplicates(const std::string& table,
-                                        const std::vector<std::string>& columns) override {
+                                        const std::vector<std::string>& columns,
+                                        const std::vector<std::string>&) override {
         std::string key = table;
         for (const auto& c : columns) key += "." + c;
         asked.push_back("duplicates " + key);
         return Get(duplicates, key);
+    }
+    std::optional<long long> Orphans(const std::string& table,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& referenced,
+                                     const std::vector<std::string>&) override {
+        std::string key = table;
+        for (const auto& c : columns) key += "." + c;
+        asked.push_back("orphans " + key + " " + referenced);
+        return Get(orphans, key);
     }
     std::optional<long long> RecordFormats(const std::string& table) override {
         return Get(formats, table);
