@@ -217,6 +217,7 @@ private:
         kStubs,
         kViews,
         kBodies,
+        kLateViews,  // views on routines whose bodies are written just before
         kPackageBodies,
         kTriggers,
         kGrants,
@@ -1131,6 +1132,20 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         way[c.name] =
             !indexed && sameCollation && WidensInPlace((*c.type), (*n->type)) ? Way::Alter : Way::Rebuild;
     }
+    // A rebuilt column that is identity on RIGHT is added as one, which the engine does only in
+    // a table without rows; its counter starts again from its start value.
+    for (auto& [name, w] : way) {
+        const Column* n = Find(rc, name);
+        if (w != Way::Rebuild || n == nullptr || !n->identity) continue;
+        const auto rows = Rows(l.name);
+        if (!rows || *rows != 0) {
+            Refuse(ObjectKind::Column, label(name),
+                   "A(z) " + label(name) +
+                       " IDENTITY oszlop csak üres táblában építhető újra (a táblának " +
+                       Count(rows) + " sora van).");
+            w = Way::Keep;
+        }
+    }
     for (const auto& [name, w] : way) {
         if (w == Way::Drop || w == Way::Rebuild) TouchColumn(l.name, name);
         if (w == Way::Alter) {
@@ -1193,8 +1208,14 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
                      " nem NULL értéknek kell beleférnie.");
         }
-        count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
-                  "ALTER TABLE " + table + " DROP " + N(c.name)));
+        auto& drop = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                                "ALTER TABLE " + table + " DROP " + N(c.name)));
+        if (c.identity && n.identity) {
+            Lose(drop, Loss::DroppedSequence,
+                 "A(z) " + label(c.name) +
+                     " IDENTITY oszlop újraépítésével a számlálója elvész, a kezdőértékéről "
+                     "indul újra.");
+        }
         Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
             "ALTER TABLE " + table + " ALTER " + N(temporary) + " TO " + N(c.name))
             .commitAfter = true;
@@ -1641,7 +1662,16 @@ void Generator::Code() {
         for (std::size_t i = 0; i < L.views.size(); ++i) {
             const View& v = L.views[i];
             if (releasedViews.count(v.name)) continue;
-            if (viewCandidates[i].differs || Mentions(viewCandidates[i].tokens)) {
+            // A view on a routine that is stubbed stands on the routine's parameters, which
+            // the stub makes again: it goes first.
+            const auto onStubbed = [&](const std::set<std::string>& routines) {
+                for (const auto& name : routines) {
+                    if (viewCandidates[i].tokens.count(name)) return true;
+                }
+                return false;
+            };
+            if (viewCandidates[i].differs || Mentions(viewCandidates[i].tokens) ||
+                onStubbed(releasedProcedures) || onStubbed(releasedFunctions)) {
                 releasedViews.insert(v.name);
                 Touch(v.name);
                 for (const auto& c : v.columns) Touch(c.name);
@@ -1712,23 +1742,79 @@ void Generator::Code() {
                 .commitAfter = true;
         }
     }
-    // Routines stubbed with their own parameters written as types. One that goes shares a group
-    // with its drop: held back, it keeps its body too.
+    // Views dropped and routines stubbed, each after what reads it: a view once nothing reads
+    // it any more, a routine once no view stands on it (a stub makes the routine's parameters
+    // again, which the engine refuses while a view on a view stands on them). A routine that
+    // goes shares a group with its drop: held back, it keeps its body too.
     std::map<std::string, int> dropGroup;
     const auto groupFor = [&](const std::string& name, bool goes) {
         group_ = goes ? (dropGroup[name] = ++groups_) : 0;
     };
-    for (const auto& p : L.procedures) {
-        if (!releasedProcedures.count(p.name) || !p.engine.empty()) continue;
-        groupFor(p.name, Find(rp, p.name) == nullptr);
-        Add(kRelease, ObjectKind::Procedure, p.name, Action::Alter, ProcedureText(p, true, true),
-            true);
-    }
-    for (const auto& f : L.functions) {
-        if (!releasedFunctions.count(f.name) || !f.engine.empty()) continue;
-        groupFor(f.name, Find(rf, f.name) == nullptr);
-        Add(kRelease, ObjectKind::Function, f.name, Action::Alter, FunctionText(f, true, true),
-            true);
+    {
+        enum class What { View, Procedure, Function };
+        struct Step {
+            What what;
+            std::size_t index;  // in L's views, procedures or functions
+            const std::set<std::string>* reads;
+            const std::string* name;
+        };
+        std::vector<Step> steps;
+        for (std::size_t i = 0; i < L.views.size(); ++i) {
+            if (releasedViews.count(L.views[i].name)) {
+                steps.push_back({What::View, i, &viewCandidates[i].tokens, &L.views[i].name});
+            }
+        }
+        for (std::size_t i = 0; i < L.procedures.size(); ++i) {
+            const Procedure& p = L.procedures[i];
+            if (releasedProcedures.count(p.name) && p.engine.empty()) {
+                steps.push_back({What::Procedure, i, &procedureCandidates[i].tokens, &p.name});
+            }
+        }
+        for (std::size_t i = 0; i < L.functions.size(); ++i) {
+            const Function& f = L.functions[i];
+            if (releasedFunctions.count(f.name) && f.engine.empty()) {
+                steps.push_back({What::Function, i, &functionCandidates[i].tokens, &f.name});
+            }
+        }
+        // Does a have to wait for b?
+        const auto waits = [](const Step& a, const Step& b) {
+            if (!b.reads->count(*a.name) || &a == &b) return false;
+            return a.what == What::View || b.what == What::View;
+        };
+        std::vector<bool> done(steps.size(), false);
+        for (std::size_t count = 0; count < steps.size(); ++count) {
+            std::size_t next = steps.size();
+            for (std::size_t i = 0; i < steps.size() && next == steps.size(); ++i) {
+                if (done[i]) continue;
+                bool ready = true;
+                for (std::size_t j = 0; j < steps.size() && ready; ++j) {
+                    if (!done[j] && j != i && waits(steps[i], steps[j])) ready = false;
+                }
+                if (ready) next = i;
+            }
+            // A cycle: the first left goes.
+            for (std::size_t i = 0; i < steps.size() && next == steps.size(); ++i) {
+                if (!done[i]) next = i;
+            }
+            done[next] = true;
+            const Step& step = steps[next];
+            if (step.what == What::View) {
+                group_ = 0;
+                Add(kRelease, ObjectKind::View, *step.name, Action::Drop, "DROP VIEW " + N(*step.name))
+                    .commitAfter = true;
+                if (Find(rv, *step.name) != nullptr) recreated_.insert(*step.name);
+            } else if (step.what == What::Procedure) {
+                const Procedure& p = L.procedures[step.index];
+                groupFor(p.name, Find(rp, p.name) == nullptr);
+                Add(kRelease, ObjectKind::Procedure, p.name, Action::Alter,
+                    ProcedureText(p, true, true), true);
+            } else {
+                const Function& f = L.functions[step.index];
+                groupFor(f.name, Find(rf, f.name) == nullptr);
+                Add(kRelease, ObjectKind::Function, f.name, Action::Alter,
+                    FunctionText(f, true, true), true);
+            }
+        }
     }
     for (const auto& p : L.packages) {
         if (!releasedPackages.count(p.name) || !p.bodySource) continue;
@@ -1740,41 +1826,6 @@ void Generator::Code() {
         const auto found = dropGroup.find(name);
         group_ = found == dropGroup.end() ? 0 : found->second;
     };
-    // Views: those that mention others dropped first.
-    {
-        std::vector<std::string> order;
-        std::set<std::string> placed;
-        while (placed.size() < releasedViews.size()) {
-            const std::size_t before = placed.size();
-            for (const auto& name : releasedViews) {
-                if (placed.count(name)) continue;
-                bool mentioned = false;
-                for (const auto& other : releasedViews) {
-                    if (other != name && !placed.count(other) &&
-                        Tokens(Find(lv, other)->source.value_or("")).count(name)) {
-                        mentioned = true;
-                    }
-                }
-                if (!mentioned) {
-                    order.push_back(name);
-                    placed.insert(name);
-                }
-            }
-            if (placed.size() == before) {
-                for (const auto& name : releasedViews) {
-                    if (!placed.count(name)) {
-                        order.push_back(name);
-                        placed.insert(name);
-                    }
-                }
-            }
-        }
-        for (const auto& name : order) {
-            Add(kRelease, ObjectKind::View, name, Action::Drop, "DROP VIEW " + N(name))
-                .commitAfter = true;
-            if (Find(rv, name) != nullptr) recreated_.insert(name);
-        }
-    }
     // Routines that go.
     for (const auto& p : L.packages) {
         if (Find(rpk, p.name) == nullptr) {
@@ -1868,7 +1919,33 @@ void Generator::Code() {
         }
     }
     if (!phases_[kStubs].empty()) phases_[kStubs].back().commitAfter = true;
-    // Views in the order of what they mention.
+    // Views in the order of what they mention. One on a routine whose body is written below
+    // (or on such a view) comes after the bodies: writing a body makes the routine's parameters
+    // again, which the engine refuses while a view on a view stands on them. Unless a body
+    // reads the view: then it comes before, over the stub.
+    std::set<std::string> late;
+    {
+        std::set<std::string> bodied;
+        for (const auto* p : procedures) bodied.insert(p->name);
+        for (const auto* f : functions) bodied.insert(f->name);
+        std::set<std::string> readByBodies;
+        for (const auto* p : procedures) readByBodies.merge(Tokens(p->source.value_or("")));
+        for (const auto* f : functions) readByBodies.merge(Tokens(f->source.value_or("")));
+        for (bool more = !bodied.empty(); more;) {
+            more = false;
+            for (const auto& v : R.views) {
+                if (late.count(v.name) || readByBodies.count(v.name)) continue;
+                if (Find(lv, v.name) != nullptr && !releasedViews.count(v.name)) continue;
+                for (const auto& token : Tokens(v.source.value_or(""))) {
+                    if (bodied.count(token) || late.count(token)) {
+                        late.insert(v.name);
+                        more = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     {
         std::vector<const View*> pending;
         for (const auto& v : R.views) {
@@ -1885,7 +1962,8 @@ void Generator::Code() {
                     if (other != (*it)->name && tokens.count(other)) ready = false;
                 }
                 if (!ready) continue;
-                Add(kViews, ObjectKind::View, (*it)->name, Action::Create, ViewText(**it))
+                Add(late.count((*it)->name) ? kLateViews : kViews, ObjectKind::View, (*it)->name,
+                    Action::Create, ViewText(**it))
                     .commitAfter = true;
                 waiting.erase((*it)->name);
                 pending.erase(it);
@@ -1893,7 +1971,8 @@ void Generator::Code() {
                 break;
             }
             if (!placed) {
-                Add(kViews, ObjectKind::View, pending.front()->name, Action::Create,
+                Add(late.count(pending.front()->name) ? kLateViews : kViews, ObjectKind::View,
+                    pending.front()->name, Action::Create,
                     ViewText(*pending.front()))
                     .commitAfter = true;
                 waiting.erase(pending.front()->name);

@@ -622,6 +622,36 @@ TEST_F(KvarnelDiffScript, WhatLeftsRowsWouldRefuseIsHeldBackWithItsCounts) {
               "táblában nem létező értékre mutat. (visszatartva)\n");
 }
 
+// A routine stubbed while views stand on it in two layers: the views go first.
+TEST_F(KvarnelDiffScript, AProcedureUnderViewsOverViewsIsStubbedOnceTheyAreGone) {
+    const auto side = [](const std::string& plus) {
+        return std::vector<std::string>{
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10))",
+            "CREATE TABLE LOG (N INTEGER)",
+            "CREATE PROCEDURE SP RETURNS (ID INTEGER, S VARCHAR(10)) AS BEGIN FOR SELECT ID" +
+                plus + ", A FROM T INTO :ID, :S DO SUSPEND; END",
+            "CREATE TRIGGER T_AI FOR T AFTER INSERT AS BEGIN INSERT INTO LOG VALUES (NEW.ID" +
+                plus + "); END",
+            "CREATE VIEW VP AS SELECT ID, S FROM SP",
+            "CREATE VIEW VP2 AS SELECT ID FROM VP",
+            "INSERT INTO T VALUES (1, 'abc')",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON LOG TO KORVENT",
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(""));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(" + 1"));
+    const std::string rows = "SELECT ID, A FROM T ORDER BY ID";
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
+    }
+}
+
 // A sequence's current value is data: a new start value leaves it where it was.
 TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
     fixture::CreateDatabase(Path("L.FDB"), 3,
