@@ -10,6 +10,7 @@
 #include "report/report_lines.h"
 
 #include <exception>
+#include <set>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -98,14 +99,11 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
         trouble = true;
     }
-    const Statement* previous = nullptr;
+    // A group held back whole (a rebuild, a routine with its stub) has each of its warnings once.
+    std::set<std::pair<int, std::string>> told;
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
-        // A rebuild held back whole has each of its warnings once.
-        const bool same = previous != nullptr && s.group != 0 && s.group == previous->group &&
-                          s.warning == previous->warning;
-        previous = &s;
-        if (same) continue;
+        if (s.group != 0 && !told.insert({s.group, s.warning}).second) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
             << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
         if (!options.allowDataLoss) trouble = true;

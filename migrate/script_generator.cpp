@@ -204,6 +204,7 @@ private:
         kDropEarly,  // what is made again at once: an unused domain or collation, a table
         kDatabase,
         kBasics,
+        kEarlyStubs,  // new functions a computed column calls, and the legacy ones
         kNewTables,
         kTables,
         kDropTables,
@@ -212,13 +213,14 @@ private:
         kDropCollations,  // once no column or domain uses them
         kKeys,
         kForeignKeys,
-        kChecks,
         kIndexes,
         kStubs,
         kViews,
         kBodies,
         kLateViews,  // views on routines whose bodies are written just before
         kPackageBodies,
+        kChecks,        // once the routines they may call are whole
+        kLateIndexes,   // indexes on expressions, likewise
         kTriggers,
         kGrants,
         kComments,
@@ -1494,6 +1496,30 @@ void Generator::Indexes() {
     for (const auto& i : R.indexes) {
         if (!rightConstraintIndexes.count(i.name)) ri[i.name] = &i;
     }
+    // An index on an expression keeps the values the expression gave when they were stored: one
+    // that calls a function that changes is made again.
+    std::set<std::string> changedRoutines;
+    {
+        const auto rf = ByName(R.functions);
+        for (const auto& f : L.functions) {
+            const Function* r = Find(rf, f.name);
+            const auto text = [&](const Function& x) {
+                return x.legacy ? LegacyFunctionText(x) : FunctionText(x, false, false);
+            };
+            if (r == nullptr || r->legacy != f.legacy || text(f) != text(*r)) {
+                changedRoutines.insert(f.package.empty() ? f.name : f.package);
+                if (!f.package.empty()) changedRoutines.insert(f.name.substr(f.package.size() + 1));
+            }
+        }
+        const auto rpk = ByName(R.packages);
+        for (const auto& p : L.packages) {
+            const Package* r = Find(rpk, p.name);
+            if (r == nullptr || Src(p.bodySource) != Src(r->bodySource) ||
+                Src(p.headerSource) != Src(r->headerSource)) {
+                changedRoutines.insert(p.name);
+            }
+        }
+    }
     std::set<std::string> kept;
     std::map<std::string, std::size_t> dropAt;  // in kDropIndexes, by name
     for (const auto& [name, i] : li) {
@@ -1502,6 +1528,7 @@ void Generator::Indexes() {
         for (const auto& s : i->segments) touched = touched || ColumnTouched(i->table, s);
         if (i->expressionSource) {
             const auto tokens = Tokens(*i->expressionSource);
+            for (const auto& token : tokens) touched = touched || changedRoutines.count(token);
             for (const auto& [t, column] : touchedColumns_) {
                 touched = touched || (t == i->table && tokens.count(column));
             }
@@ -1523,8 +1550,8 @@ void Generator::Indexes() {
     }
     for (const auto& [name, i] : ri) {
         if (kept.count(name)) continue;
-        auto& s =
-            Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Create, IndexText(*i));
+        const Phase phase = i->expressionSource ? kLateIndexes : kIndexes;
+        auto& s = Add(phase, ObjectKind::Index, i->table + "." + name, Action::Create, IndexText(*i));
         s.commitAfter = true;
         if (i->unique && !i->expressionSource && data_ != nullptr) {
             bool allThere = false;
@@ -1554,7 +1581,7 @@ void Generator::Indexes() {
             }
         }
         if (!i->active) {
-            Add(kIndexes, ObjectKind::Index, i->table + "." + name, Action::Alter,
+            Add(phase, ObjectKind::Index, i->table + "." + name, Action::Alter,
                 "ALTER INDEX " + N(name) + " INACTIVE");
         }
     }
@@ -1838,7 +1865,8 @@ void Generator::Code() {
     for (const auto& p : L.procedures) {
         if (!p.package.empty() || Find(rp, p.name) != nullptr) continue;
         dropGroupOf(p.name);
-        auto& s = Add(kDropRoutines, ObjectKind::Procedure, p.name, Action::Drop,
+        // After the tables: a stub reads none, and a column or check may call it.
+        auto& s = Add(kDropOthers, ObjectKind::Procedure, p.name, Action::Drop,
                       "DROP PROCEDURE " + N(p.name));
         Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " eljárás eldobásával a kódja elvész.");
     }
@@ -1848,8 +1876,9 @@ void Generator::Code() {
         const bool legacyChanged = f.legacy && r != nullptr && !functionSame(f);
         if (r != nullptr && !legacyChanged && r->legacy == f.legacy) continue;
         dropGroupOf(r == nullptr ? f.name : std::string());
-        auto& s = Add(kDropRoutines, f.legacy ? ObjectKind::ExternalFunction : ObjectKind::Function,
-                      f.name, Action::Drop,
+        auto& s = Add(r == nullptr ? kDropOthers : kDropRoutines,
+                      f.legacy ? ObjectKind::ExternalFunction : ObjectKind::Function, f.name,
+                      Action::Drop,
                       (f.legacy ? "DROP EXTERNAL FUNCTION " : "DROP FUNCTION ") + N(f.name));
         if (r == nullptr) {
             Lose(s, Loss::DroppedRoutine,
@@ -1876,7 +1905,7 @@ void Generator::Code() {
         const Function* l = Find(lf, f.name);
         if (f.legacy) {
             if (l == nullptr || !functionSame(*l) || !l->legacy) {
-                Add(kStubs, ObjectKind::ExternalFunction, f.name, Action::Create,
+                Add(kEarlyStubs, ObjectKind::ExternalFunction, f.name, Action::Create,
                     LegacyFunctionText(f))
                     .commitAfter = true;
             }
@@ -1891,9 +1920,19 @@ void Generator::Code() {
             true);
         redefinedRoutines_.insert(p->name);
     }
+    // A new function that a computed column calls is made (as a stub) before the tables, unless
+    // a parameter takes the type of a column.
+    std::set<std::string> computedCalls;
+    for (const auto& t : R.tables) {
+        for (const auto& c : t.columns) {
+            if (c.computedSource) computedCalls.merge(Tokens(*c.computedSource));
+        }
+    }
     for (const auto* f : functions) {
         if (!f->engine.empty()) continue;
-        Add(kStubs, ObjectKind::Function, f->name,
+        bool early = Find(lf, f->name) == nullptr && computedCalls.count(f->name) != 0;
+        for (const auto& a : f->arguments) early = early && a.typeOfColumn.empty();
+        Add(early ? kEarlyStubs : kStubs, ObjectKind::Function, f->name,
             Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
             true);
         redefinedRoutines_.insert(f->name);
