@@ -99,11 +99,12 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
         trouble = true;
     }
-    // A group held back whole (a rebuild, a routine with its stub) has each of its warnings once.
+    // A group held back whole (a rebuild, a routine with its stub) has each of its warnings
+    // once, and so has a table's every change held back near its record format limit.
     std::set<std::pair<int, std::string>> told;
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
-        if (s.group != 0 && !told.insert({s.group, s.warning}).second) continue;
+        if (!told.insert({s.group, s.warning}).second) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
             << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
         if (!options.allowDataLoss) trouble = true;

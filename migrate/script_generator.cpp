@@ -443,8 +443,8 @@ private:
     std::set<std::string> droppedTables_;
     std::set<std::string> redefinedRoutines_;
     std::map<std::string, int> formatChanges_;
-    // The ADD statements of rebuilt columns, by table, as places in the table phase.
-    std::map<std::string, std::vector<std::size_t>> rebuildStatements_;
+    // Every statement of a table that makes a record format, likewise.
+    std::map<std::string, std::vector<std::size_t>> formatStatements_;
 };
 
 std::string Generator::ColumnDefinition(const Column& c, const std::string& name) const {
@@ -1174,8 +1174,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     }
 
     int counter = 0;
+    // Each statement that gives the table a new record format (in the table phase).
     const auto count = [&](Statement& s) {
         ++formatChanges_[l.name];
+        formatStatements_[l.name].push_back(phases_[kTables].size() - 1);
         return &s;
     };
     // A column copied into a new one that takes its name: ADD, UPDATE, DROP, rename, and NOT
@@ -1199,7 +1201,6 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
         count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                   "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
-        rebuildStatements_[l.name].push_back(phases_[kTables].size() - 1);
         copiedTables_.insert(l.name);
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
@@ -2310,8 +2311,9 @@ Script Generator::Run() {
     Privileges();
     Comments();
 
-    // A table rebuilt near the limit of record formats.
-    for (auto& [table, places] : rebuildStatements_) {
+    // A table changed near the limit of record formats: what would pass it is held back, all of
+    // the table's changes (the engine refuses the one that passes it, midway).
+    for (auto& [table, places] : formatStatements_) {
         if (data_ == nullptr || places.empty()) continue;
         const auto formats = data_->RecordFormats(table);
         const long long asked = formatChanges_[table];

@@ -1001,6 +1001,21 @@ TEST_F(KvarnelDiffScript, ARebuildNearTheRecordFormatLimitIsHeldBack) {
               "FIGYELEM: record-format-limit: A(z) RF tábla 243 rekordformátumot használt el a "
               "255-ből, és a szkript további 2 módosítást kér rajta. (visszatartva)\n");
     EXPECT_NE(r.out.find("-- ALTER TABLE \"RF\" ADD \"KV$1_A\""), std::string::npos) << r.out;
+
+    // New columns alone make a format each: the engine would refuse the 256th midway.
+    fixture::CreateDatabase(Path("RF_R2.FDB"), 3,
+                            {"CREATE TABLE RF (ID INTEGER, A VARCHAR(10) CHARACTER SET UTF8, "
+                             "N1 INTEGER, N2 INTEGER, N3 INTEGER)"});
+    const ProgramRun added = Script(Path("RF_L.FDB"), Path("RF_R2.FDB"), {});
+    EXPECT_EQ(added.status, 2);
+    EXPECT_EQ(added.err,
+              "FIGYELEM: record-format-limit: A(z) RF tábla 243 rekordformátumot használt el a "
+              "255-ből, és a szkript további 3 módosítást kér rajta. (visszatartva)\n");
+    for (const char* column : {"N1", "N2", "N3"}) {
+        EXPECT_NE(added.out.find("-- ALTER TABLE \"RF\" ADD \"" + std::string(column) + "\""),
+                  std::string::npos)
+            << added.out;
+    }
 }
 
 TEST_F(KvarnelDiffScript, CountsOfATableKorventMayNotReadAreUnknownAndTheStatementHeldBack) {
