@@ -1809,22 +1809,38 @@ void Generator::Code() {
             if (!b.reads->count(*a.name) || &a == &b) return false;
             return a.what == What::View || b.what == What::View;
         };
+        // What each step waits for, and who waits for it; then the steps in their order, the
+        // first that waits for nothing first each time.
+        std::vector<std::size_t> waiting(steps.size(), 0);
+        std::vector<std::vector<std::size_t>> waiters(steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            for (std::size_t j = 0; j < steps.size(); ++j) {
+                if (i != j && waits(steps[i], steps[j])) {
+                    ++waiting[i];
+                    waiters[j].push_back(i);
+                }
+            }
+        }
+        std::set<std::size_t> ready;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (waiting[i] == 0) ready.insert(i);
+        }
         std::vector<bool> done(steps.size(), false);
         for (std::size_t count = 0; count < steps.size(); ++count) {
             std::size_t next = steps.size();
-            for (std::size_t i = 0; i < steps.size() && next == steps.size(); ++i) {
-                if (done[i]) continue;
-                bool ready = true;
-                for (std::size_t j = 0; j < steps.size() && ready; ++j) {
-                    if (!done[j] && j != i && waits(steps[i], steps[j])) ready = false;
+            if (!ready.empty()) {
+                next = *ready.begin();
+                ready.erase(ready.begin());
+            } else {
+                // A cycle: the first left goes.
+                for (std::size_t i = 0; i < steps.size() && next == steps.size(); ++i) {
+                    if (!done[i]) next = i;
                 }
-                if (ready) next = i;
-            }
-            // A cycle: the first left goes.
-            for (std::size_t i = 0; i < steps.size() && next == steps.size(); ++i) {
-                if (!done[i]) next = i;
             }
             done[next] = true;
+            for (const std::size_t w : waiters[next]) {
+                if (!done[w] && waiting[w] > 0 && --waiting[w] == 0) ready.insert(w);
+            }
             const Step& step = steps[next];
             if (step.what == What::View) {
                 group_ = 0;
