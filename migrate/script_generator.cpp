@@ -838,7 +838,19 @@ void Generator::Basics() {
         const std::string name = N(d.name);
         if (!SameType(d.type, r->type)) {
             Touch(d.name);
-            if (WidensInPlace(d.type, r->type)) {
+            // As a column in a key or an index, a domain in one is never retyped in place.
+            bool indexed = false;
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    if (c.domain != d.name) continue;
+                    for (const auto& i : L.indexes) {
+                        indexed = indexed || (i.table == t.name &&
+                                              std::find(i.segments.begin(), i.segments.end(),
+                                                        c.name) != i.segments.end());
+                    }
+                }
+            }
+            if (!indexed && WidensInPlace(d.type, r->type)) {
                 Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
                     "ALTER DOMAIN " + name + " TYPE " + Type(r->type));
             } else if (!domainUsed(d.name)) {
@@ -1174,6 +1186,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     }
 
     int counter = 0;
+    std::vector<std::string> appended;  // the columns added, in their order
     // Each statement that gives the table a new record format (in the table phase).
     const auto count = [&](Statement& s) {
         ++formatChanges_[l.name];
@@ -1188,6 +1201,19 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         Column added = n;
         added.notNull = false;
         const bool swapped = !n.domain.empty() && swapped_.count(n.domain) != 0;
+        // A NOT NULL domain cannot take a new column in a table with rows: the copy is made of
+        // its type, and given the domain once the values are there.
+        bool domainLater = false;
+        if (!swapped && !n.domain.empty()) {
+            for (const auto& d : R.domains) {
+                if (d.name == n.domain && d.notNull) domainLater = true;
+            }
+        }
+        if (domainLater) {
+            added.domain.clear();
+            added.collation.clear();
+            added.defaultSource = OptionalText();
+        }
         if (swapped) {
             group_ = groupOf[c.name] = swapGroup_[n.domain];
             added.domain = swapped_[n.domain];
@@ -1201,6 +1227,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
         count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                   "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
+        appended.push_back(c.name);
         copiedTables_.insert(l.name);
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
@@ -1222,6 +1249,18 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
             "ALTER TABLE " + table + " ALTER " + N(temporary) + " TO " + N(c.name))
             .commitAfter = true;
+        if (domainLater) {
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                                 "ALTER TABLE " + table + " ALTER " + N(c.name) + " TYPE " +
+                                     N(n.domain)));
+            const auto nulls = Nulls(l.name, c.name);
+            if (!nulls || *nulls > 0) {
+                Lose(s, Loss::NotNullOverNulls,
+                     "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
+                         " doménre kerül, de " + Count(nulls) + " sora NULL (" +
+                         Count(Rows(l.name)) + " sorból).");
+            }
+        }
         if (n.notNull) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + N(c.name) + " SET NOT NULL"));
@@ -1236,10 +1275,40 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         columnGroup_[{l.name, c.name}] = group_;
         group_ = 0;
     };
+    // Computed columns in the order of what they read: readersFirst, each before the computed
+    // columns it reads (to drop them), else after them (to make them); else as they come.
+    const auto ordered = [](std::vector<const Column*> columns, bool readersFirst) {
+        std::vector<const Column*> out;
+        while (!columns.empty()) {
+            std::size_t pick = 0;
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                bool waits = false;
+                for (std::size_t j = 0; j < columns.size() && !waits; ++j) {
+                    if (i == j) continue;
+                    const Column* reader = readersFirst ? columns[j] : columns[i];
+                    const Column* read = readersFirst ? columns[i] : columns[j];
+                    waits = reader->computedSource &&
+                            Tokens(*reader->computedSource).count(read->name) != 0;
+                }
+                if (!waits) {
+                    pick = i;
+                    break;
+                }
+            }
+            out.push_back(columns[pick]);
+            columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(pick));
+        }
+        return out;
+    };
     // Computed columns that go or change first, while the stored columns they read are there;
     // one that becomes stored keeps the values it shows.
+    std::vector<const Column*> computedFirst;
     for (const auto& c : l.columns) {
         if (!c.computedSource || way[c.name] == Way::Keep || way[c.name] == Way::Alter) continue;
+        computedFirst.push_back(&c);
+    }
+    for (const Column* computedColumn : ordered(computedFirst, true)) {
+        const Column& c = *computedColumn;
         const Column* n = Find(rc, c.name);
         if (way[c.name] == Way::Rebuild && n != nullptr && !n->computedSource) {
             copy(c, *n);
@@ -1284,9 +1353,26 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         const Column& n = *Find(rc, c.name);
         const std::string column = N(c.name);
         if (c.domain != n.domain || !SameType((*c.type), (*n.type))) {
-            count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
-                      "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
-                          (n.domain.empty() ? Type((*n.type)) : N(n.domain))));
+            auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                                 "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
+                                     (n.domain.empty() ? Type((*n.type)) : N(n.domain))));
+            // A domain that is NOT NULL makes its new column so: the engine checks the rows.
+            const auto domainNotNull = [](const Model& m, const std::string& name) {
+                for (const auto& d : m.domains) {
+                    if (d.name == name) return d.notNull;
+                }
+                return false;
+            };
+            if (!n.domain.empty() && domainNotNull(R, n.domain) && !c.notNull &&
+                (c.domain.empty() || !domainNotNull(L, c.domain))) {
+                const auto nulls = Nulls(l.name, c.name);
+                if (!nulls || *nulls > 0) {
+                    Lose(s, Loss::NotNullOverNulls,
+                         "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
+                             " doménre kerül, de " + Count(nulls) + " sora NULL (" +
+                             Count(Rows(l.name)) + " sorból).");
+                }
+            }
         }
         if (c.defaultSource != n.defaultSource) {
             count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
@@ -1305,16 +1391,25 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
         }
     }
-    // New columns and computed ones made again, in RIGHT's order: stored ones first.
+    // New columns and computed ones made again, in RIGHT's order: stored ones first, computed
+    // ones after those they read.
     for (const bool computed : {false, true}) {
+        std::vector<const Column*> adds;
         for (const auto& n : r.columns) {
             if (n.computedSource.has_value() != computed) continue;
             const Column* c = Find(lc, n.name);
             if (c != nullptr && !(computed && way[n.name] == Way::Rebuild)) continue;
+            adds.push_back(&n);
+        }
+        if (computed) adds = ordered(adds, false);
+        for (const Column* added : adds) {
+            const Column& n = *added;
+            const Column* c = Find(lc, n.name);
             group_ = groupOf.count(n.name) ? groupOf[n.name] : 0;
             auto& s = *count(Add(kTables, ObjectKind::Column, label(n.name),
                                  c == nullptr ? Action::Create : Action::Rebuild,
                                  "ALTER TABLE " + table + " ADD " + ColumnDefinition(n, n.name)));
+            appended.push_back(n.name);
             if (c == nullptr && n.notNull && !n.defaultSource && !computed && !n.identity &&
                 n.domain.empty()) {
                 const auto rows = Rows(l.name);
@@ -1328,14 +1423,13 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             group_ = 0;
         }
     }
-    // RIGHT's order, where the common columns or the new ones stand elsewhere.
+    // RIGHT's order, where the columns kept and those added after them (in the order they were
+    // added) stand otherwise.
     std::vector<std::string> order;
     for (const auto& c : l.columns) {
         if (way[c.name] == Way::Keep || way[c.name] == Way::Alter) order.push_back(c.name);
     }
-    for (const auto& n : r.columns) {
-        if (std::find(order.begin(), order.end(), n.name) == order.end()) order.push_back(n.name);
-    }
+    order.insert(order.end(), appended.begin(), appended.end());
     std::vector<std::string> wanted;
     for (const auto& n : r.columns) wanted.push_back(n.name);
     if (order != wanted) {

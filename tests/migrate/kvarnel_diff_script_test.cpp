@@ -734,6 +734,80 @@ TEST_F(KvarnelDiffScript, FunctionsCalledByColumnsChecksAndIndexesComeFirst) {
     }
 }
 
+// Small pairs with rows, each made alike both ways: the order computed columns are dropped and
+// made in, the order new columns end in, columns moved onto a NOT NULL domain (in place, and by
+// a copy that gets the domain once the values are there), a domain in a key retyped.
+TEST_F(KvarnelDiffScript, SmallPairsAreMadeAlikeBothWays) {
+    struct SmallPair {
+        const char* what;
+        std::vector<std::string> left, right;
+        std::string rows;
+    };
+    const std::vector<SmallPair> pairs = {
+        {"computed columns that read computed columns",
+         {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C1 SMALLINT, C2 COMPUTED BY (C1 * 2), "
+          "C3 COMPUTED BY (C2 + 1))",
+          "INSERT INTO T (ID, C1) VALUES (1, 100)", "GRANT SELECT ON T TO KORVENT"},
+         {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C1 INTEGER, C2 COMPUTED BY (C1 * 2), "
+          "C3 COMPUTED BY (C2 + 1))",
+          "GRANT SELECT ON T TO KORVENT"},
+         "SELECT ID, C1, C3 FROM T ORDER BY ID"},
+        {"a new computed column before a new stored one",
+         {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO T VALUES (1)",
+          "GRANT SELECT ON T TO KORVENT"},
+         {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S COMPUTED BY (ID + 1), W INTEGER)",
+          "GRANT SELECT ON T TO KORVENT"},
+         "SELECT ID FROM T ORDER BY ID"},
+        {"columns moved onto a NOT NULL domain",
+         {"CREATE DOMAIN D1 VARCHAR(10)", "CREATE DOMAIN DN VARCHAR(10) NOT NULL",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A D1, B SMALLINT)",
+          "INSERT INTO T VALUES (1, 'x', 5)", "INSERT INTO T VALUES (2, 'y', 7)",
+          "GRANT SELECT ON T TO KORVENT"},
+         {"CREATE DOMAIN D1 VARCHAR(10)", "CREATE DOMAIN DN VARCHAR(10) NOT NULL",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A DN, B DN)",
+          "GRANT SELECT ON T TO KORVENT"},
+         "SELECT ID, A, TRIM(B) FROM T ORDER BY ID"},
+        {"a domain in a primary and a foreign key retyped",
+         {"CREATE DOMAIN DID INTEGER NOT NULL", "CREATE TABLE P (ID DID PRIMARY KEY)",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, PID DID REFERENCES P (ID))",
+          "INSERT INTO P VALUES (1)", "INSERT INTO C VALUES (5, 1)",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT"},
+         {"CREATE DOMAIN DID BIGINT NOT NULL", "CREATE TABLE P (ID DID PRIMARY KEY)",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, PID DID REFERENCES P (ID))",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT"},
+         "SELECT C.ID, P.ID FROM C JOIN P ON P.ID = C.PID"},
+    };
+    int n = 0;
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        const std::string left = Path("SMALL_L" + std::to_string(++n) + ".FDB");
+        const std::string right = Path("SMALL_R" + std::to_string(n) + ".FDB");
+        fixture::CreateDatabase(left, 3, pair.left);
+        fixture::CreateDatabase(right, 3, pair.right);
+        {
+            SCOPED_TRACE("left made like right");
+            MakeAlike(left, right, pair.rows);
+        }
+        {
+            SCOPED_TRACE("right made like left");
+            MakeAlike(right, left, "");
+        }
+    }
+
+    // A NULL keeps a column off a NOT NULL domain: held back, with the count.
+    fixture::CreateDatabase(Path("NULLS_L.FDB"), 3,
+                            {"CREATE DOMAIN D1 VARCHAR(10)", "CREATE DOMAIN DN VARCHAR(10) NOT NULL",
+                             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A D1)",
+                             "INSERT INTO T VALUES (1, NULL)", "INSERT INTO T VALUES (2, 'y')",
+                             "GRANT SELECT ON T TO KORVENT"});
+    const ProgramRun held = Script(Path("NULLS_L.FDB"), Path("SMALL_R3.FDB"), {});
+    EXPECT_EQ(held.status, 2) << held.err << held.out;
+    EXPECT_NE(held.err.find("FIGYELEM: not-null-over-nulls: A(z) T.A oszlop a NOT NULL DN doménre "
+                            "kerül, de 1 sora NULL (2 sorból). (visszatartva)\n"),
+              std::string::npos)
+        << held.err;
+}
+
 // A sequence's current value is data: a new start value leaves it where it was.
 TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
     fixture::CreateDatabase(Path("L.FDB"), 3,
