@@ -203,6 +203,7 @@ private:
         kDropRoutines,
         kDropEarly,  // what is made again at once: an unused domain or collation, a table
         kDatabase,
+        kEarliestStubs,  // new functions a domain's check calls
         kBasics,
         kEarlyStubs,  // new functions a computed column calls, and the legacy ones
         kNewTables,
@@ -1968,7 +1969,8 @@ void Generator::Code() {
     for (const auto& p : L.packages) {
         if (Find(rpk, p.name) == nullptr) {
             dropGroupOf(p.name);
-            auto& s = Add(kDropRoutines, ObjectKind::Package, p.name, Action::Drop,
+            // After the tables, as a routine: its body is gone already, and a column may call it.
+            auto& s = Add(kDropOthers, ObjectKind::Package, p.name, Action::Drop,
                           "DROP PACKAGE " + N(p.name));
             Lose(s, Loss::DroppedRoutine, "A(z) " + p.name + " csomag eldobásával a kódja elvész.");
         }
@@ -2032,18 +2034,34 @@ void Generator::Code() {
         redefinedRoutines_.insert(p->name);
     }
     // A new function that a computed column calls is made (as a stub) before the tables, unless
-    // a parameter takes the type of a column.
-    std::set<std::string> computedCalls;
+    // a parameter takes the type of a column; one that a domain's check calls, before the
+    // domains, when its parameters are of plain types and known collations. A new package's
+    // header, likewise before the tables, when it names no type of a column or domain.
+    std::set<std::string> computedCalls, domainCalls;
     for (const auto& t : R.tables) {
         for (const auto& c : t.columns) {
             if (c.computedSource) computedCalls.merge(Tokens(*c.computedSource));
         }
     }
+    for (const auto& d : R.domains) {
+        if (d.checkSource) domainCalls.merge(Tokens(*d.checkSource));
+    }
+    const auto lc = ByName(L.collations);
     for (const auto* f : functions) {
         if (!f->engine.empty()) continue;
-        bool early = Find(lf, f->name) == nullptr && computedCalls.count(f->name) != 0;
-        for (const auto& a : f->arguments) early = early && a.typeOfColumn.empty();
-        Add(early ? kEarlyStubs : kStubs, ObjectKind::Function, f->name,
+        const bool fresh = Find(lf, f->name) == nullptr;
+        bool early = fresh && computedCalls.count(f->name) != 0;
+        bool earliest = fresh && domainCalls.count(f->name) != 0;
+        for (const auto& a : f->arguments) {
+            early = early && a.typeOfColumn.empty();
+            const std::string& collation = a.type.collation;
+            earliest = earliest && a.typeOfColumn.empty() && a.domain.empty() &&
+                       (collation.empty() || collation == a.type.characterSet ||
+                        Find(lc, collation) != nullptr ||
+                        std::none_of(R.collations.begin(), R.collations.end(),
+                                     [&](const auto& c) { return c.name == collation; }));
+        }
+        Add(earliest ? kEarliestStubs : early ? kEarlyStubs : kStubs, ObjectKind::Function, f->name,
             Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
             true);
         redefinedRoutines_.insert(f->name);
@@ -2052,7 +2070,11 @@ void Generator::Code() {
         const Package* l = Find(lpk, p.name);
         if (l != nullptr && !releasedPackages.count(p.name)) continue;
         if (l == nullptr || Src(l->headerSource) != Src(p.headerSource)) {
-            Add(kStubs, ObjectKind::Package, p.name, l == nullptr ? Action::Create : Action::Alter,
+            const std::string header = Src(p.headerSource);
+            const bool early = l == nullptr && computedCalls.count(p.name) != 0 &&
+                               !Tokens(header).count("TYPE");
+            Add(early ? kEarlyStubs : kStubs, ObjectKind::Package, p.name,
+                l == nullptr ? Action::Create : Action::Alter,
                 "CREATE OR ALTER PACKAGE " + N(p.name) + "\nAS\n" + Src(p.headerSource), true)
                 .commitAfter = true;
         }
