@@ -79,6 +79,11 @@ int RunStatementsAs(const std::string& path, const std::string& user, int dialec
     dpb += static_cast<char>(isc_dpb_user_name);
     dpb += static_cast<char>(user.size());
     dpb += user;
+    // As isql -nodbtriggers: the database's own connect, transaction and DDL triggers stay
+    // quiet while the statements run.
+    dpb += static_cast<char>(isc_dpb_no_db_triggers);
+    dpb += static_cast<char>(1);
+    dpb += static_cast<char>(1);
     ib::DatabaseHandle database;
     ib::StatusVector status;
     ib::Check(client.isc_attach_database(status.get(), 0, path.c_str(), database.Address(),

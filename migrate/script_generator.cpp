@@ -2641,7 +2641,7 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
     text += "-- Kvarnel: a BAL oldali adatbázis sémáját a JOBB oldalihoz igazító szkript\n";
     text += "-- BAL (ezt módosítja): " + options.leftName + "\n";
     text += "-- JOBB (a minta): " + options.rightName + "\n";
-    text += "-- Futtatás: isql-fb -b -ch UTF8 -i szkript.sql -user SYSDBA <BAL>\n";
+    text += "-- Futtatás: isql-fb -b -nodbtriggers -ch UTF8 -i szkript.sql -user SYSDBA <BAL>\n";
     if (script.statements.empty() && script.refusals.empty()) {
         text += "-- Nincs teendő: a két séma egyezik.\n";
     }

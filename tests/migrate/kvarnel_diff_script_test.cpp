@@ -189,7 +189,7 @@ protected:
             out << script;
         }
         const std::string command = "FIREBIRD_LOCK='" + lock +
-                                    "' /usr/bin/isql-fb -q -b -ch UTF8 -user SYSDBA -i '" + file +
+                                    "' /usr/bin/isql-fb -q -b -nodbtriggers -ch UTF8 -user SYSDBA -i '" + file +
                                     "' '" + database + "' >'" + output + "' 2>&1";
         const int status = std::system(command.c_str());
         std::filesystem::remove_all(lock);
@@ -823,6 +823,37 @@ TEST_F(KvarnelDiffScript, SmallPairsAreMadeAlikeBothWays) {
                             "kerül, de 1 sora NULL (2 sorból). (visszatartva)\n"),
               std::string::npos)
         << held.err;
+}
+
+// Run as its header says, the script fires none of LEFT's own database triggers: a DDL trigger
+// that logs every change and a commit trigger that counts commits write nothing.
+TEST_F(KvarnelDiffScript, TheDatabasesOwnTriggersStayQuiet) {
+    const auto side = [](const std::string& type) {
+        return std::vector<std::string>{
+            "CREATE TABLE DDL_LOG (WHAT VARCHAR(60))",
+            "CREATE TABLE COMMITS (N INTEGER)",
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A " + type + ")",
+            "CREATE TRIGGER TR_DDL BEFORE ANY DDL STATEMENT AS BEGIN INSERT INTO DDL_LOG "
+            "VALUES (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME')); END",
+            "CREATE TRIGGER TR_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+            "IF (CURRENT_USER = 'SYSDBA') THEN INSERT INTO COMMITS VALUES (1); END",
+            "GRANT SELECT ON T TO KORVENT",
+        };
+    };
+    auto left = side("SMALLINT");
+    left.push_back("INSERT INTO T VALUES (1, 5)");
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("NUMERIC(9,2)"));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_NE(r.out.find("-- Futtatás: isql-fb -b -nodbtriggers -ch UTF8 -i szkript.sql -user "
+                         "SYSDBA <BAL>\n"),
+              std::string::npos)
+        << r.out;
+    MakeAlike(Path("L.FDB"), Path("R.FDB"),
+              "SELECT (SELECT COUNT(*) FROM DDL_LOG) AS LOGGED, "
+              "(SELECT COUNT(*) FROM COMMITS) AS COMMITTED FROM RDB$DATABASE");
+    const ProgramRun verified = Script(Path("L.FDB"), Path("R.FDB"), {"--verify"});
+    EXPECT_EQ(verified.status, 1) << verified.err;
 }
 
 // A sequence's current value is data: a new start value leaves it where it was.
