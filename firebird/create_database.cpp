@@ -84,6 +84,12 @@ int RunStatementsAs(const std::string& path, const std::string& user, int dialec
     dpb += static_cast<char>(isc_dpb_no_db_triggers);
     dpb += static_cast<char>(1);
     dpb += static_cast<char>(1);
+    // The statements' texts are UTF-8, as the script's are (isql -ch UTF8): over a connection
+    // without a character set the engine would store their accented letters as '?'.
+    const std::string charset = "UTF8";
+    dpb += static_cast<char>(isc_dpb_lc_ctype);
+    dpb += static_cast<char>(charset.size());
+    dpb += charset;
     ib::DatabaseHandle database;
     ib::StatusVector status;
     ib::Check(client.isc_attach_database(status.get(), 0, path.c_str(), database.Address(),

@@ -18,7 +18,8 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
 
 // Attaches the existing database file path as the database user `user` (the embedded engine
 // takes the name as given), runs each statement in a transaction of its own, in the given SQL
-// dialect, with the database's own triggers quiet (as isql -nodbtriggers), and detaches. Stops
+// dialect, over a UTF-8 connection with the database's own triggers quiet (as isql -ch UTF8
+// -nodbtriggers), and detaches. Stops
 // at the first statement the engine refuses: returns its index and
 // puts the engine's message in `failure`; returns -1 when every statement ran. A file that cannot
 // be attached raises the client library's error.

@@ -1283,6 +1283,23 @@ TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
               std::string::npos)
         << bad.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // Accented letters in sources and checks reach the copy as they are.
+    for (const std::string side : {"V_ACC_L.FDB", "V_ACC_R.FDB"}) {
+        fixture::CreateDatabase(Path(side), 3, {});
+        std::vector<std::string> statements = {
+            "CREATE TABLE \"tétel\" (ID INTEGER, \"név\" VARCHAR(10) CHARACTER SET UTF8 "
+            "CHECK (\"név\" <> 'árvíz'))",
+            "CREATE VIEW \"nézet\" AS SELECT \"név\" FROM \"tétel\" WHERE \"név\" <> 'tükör'"};
+        if (side == "V_ACC_R.FDB") statements.push_back("ALTER TABLE \"tétel\" ADD X INTEGER");
+        RunIsqlUtf8(Path(side), statements);
+    }
+    const ProgramRun accents = verify(Path("V_ACC_L.FDB"), Path("V_ACC_R.FDB"));
+    EXPECT_EQ(accents.status, 1) << accents.err;
+    EXPECT_EQ(accents.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+              "adott.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 }  // namespace
