@@ -868,6 +868,7 @@ void Generator::Basics() {
                 Domain copy = *r;
                 copy.name = "KV$" + d.name.substr(0, 28);
                 copy.notNull = false;
+                copy.checkSource = std::nullopt;
                 copy.description = std::nullopt;
                 Add(kBasics, ObjectKind::Domain, copy.name, Action::Create, DomainText(copy))
                     .commitAfter = true;
@@ -922,8 +923,11 @@ void Generator::Basics() {
                     "ALTER DOMAIN " + name + " DROP CONSTRAINT");
             }
             if (r->checkSource) {
-                Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
-                    "ALTER DOMAIN " + name + " ADD " + Src(r->checkSource));
+                // Once the rows are copied: the engine checks a domain on every row an UPDATE
+                // writes, also for rows that broke the check before it was added.
+                Add(kChecks, ObjectKind::Domain, d.name, Action::Alter,
+                    "ALTER DOMAIN " + name + " ADD " + Src(r->checkSource))
+                    .commitAfter = true;
             }
         }
     }
@@ -1443,6 +1447,32 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
 }
 
 void Generator::Constraints() {
+    // The checks of the domains of a copied table's columns let go of meanwhile, like the
+    // table's own; a domain made again or changed here has its check handled with it.
+    {
+        const auto rd = ByName(R.domains);
+        const auto ld = ByName(L.domains);
+        std::set<std::string> done;
+        for (const auto& t : L.tables) {
+            if (!copiedTables_.count(t.name)) continue;
+            for (const auto& c : t.columns) {
+                if (c.domain.empty() || done.count(c.domain)) continue;
+                const Domain* l = Find(ld, c.domain);
+                const Domain* r = Find(rd, c.domain);
+                if (l == nullptr || r == nullptr || !l->checkSource ||
+                    Src(l->checkSource) != Src(r->checkSource) || recreated_.count(c.domain) ||
+                    swapped_.count(c.domain)) {
+                    continue;
+                }
+                done.insert(c.domain);
+                Add(kBasics, ObjectKind::Domain, c.domain, Action::Alter,
+                    "ALTER DOMAIN " + N(c.domain) + " DROP CONSTRAINT");
+                Add(kChecks, ObjectKind::Domain, c.domain, Action::Alter,
+                    "ALTER DOMAIN " + N(c.domain) + " ADD " + Src(r->checkSource))
+                    .commitAfter = true;
+            }
+        }
+    }
     const auto lk = ConstraintsByKey(L);
     const auto rk = ConstraintsByKey(R);
     std::set<std::string> dropped;  // LEFT's constraint names

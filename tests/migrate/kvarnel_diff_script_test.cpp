@@ -776,6 +776,27 @@ TEST_F(KvarnelDiffScript, SmallPairsAreMadeAlikeBothWays) {
           "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, PID DID REFERENCES P (ID))",
           "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT"},
          "SELECT C.ID, P.ID FROM C JOIN P ON P.ID = C.PID"},
+        {"a domain given a check that a row breaks, beside a copied column",
+         {"CREATE DOMAIN D_K INTEGER",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET UTF8 "
+          "COLLATE UNICODE, K D_K)",
+          "INSERT INTO T VALUES (1, 'a', -1)", "GRANT SELECT ON T TO KORVENT"},
+         {"CREATE DOMAIN D_K INTEGER CHECK (VALUE >= 0)",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET UTF8 "
+          "COLLATE UNICODE_CI, K D_K)",
+          "GRANT SELECT ON T TO KORVENT"},
+         "SELECT ID, C, K FROM T ORDER BY ID"},
+        {"a domain's check that an older row breaks, beside a copied column",
+         {"CREATE DOMAIN D_K INTEGER",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET UTF8 "
+          "COLLATE UNICODE, K D_K)",
+          "INSERT INTO T VALUES (1, 'a', -1)", "ALTER DOMAIN D_K ADD CHECK (VALUE >= 0)",
+          "GRANT SELECT ON T TO KORVENT"},
+         {"CREATE DOMAIN D_K INTEGER CHECK (VALUE >= 0)",
+          "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET UTF8 "
+          "COLLATE UNICODE_CI, K D_K)",
+          "GRANT SELECT ON T TO KORVENT"},
+         "SELECT ID, C, K FROM T ORDER BY ID"},
         {"a new package's function that a computed column calls",
          {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)",
           "INSERT INTO T VALUES (1, 10)", "GRANT SELECT ON T TO KORVENT"},
