@@ -1779,6 +1779,7 @@ void Generator::Code() {
     // What lets go: views dropped (and what mentions them, over and over), routines and
     // triggers stubbed, package bodies dropped. Whether each differs from RIGHT's and what it
     // mentions are worked out once; only the names touched grow from one round to the next.
+    std::set<std::string> headerReleased;  // packages dropped whole and made again
     std::set<std::string> releasedViews, releasedProcedures, releasedFunctions, releasedPackages,
         releasedTriggers;
     struct Candidate {
@@ -1854,6 +1855,17 @@ void Generator::Code() {
                 releasedPackages.insert(p.name);
                 more = true;
             }
+        }
+        // A package whose header names something that changes (a domain of a parameter) goes
+        // whole and is made again; what calls it lets go of it first.
+        for (const auto& p : L.packages) {
+            if (!releasedPackages.count(p.name) || headerReleased.count(p.name) ||
+                Find(rpk, p.name) == nullptr || !Mentions(Tokens(p.headerSource.value_or("")))) {
+                continue;
+            }
+            headerReleased.insert(p.name);
+            Touch(p.name);
+            more = true;
         }
     }
     // The triggers of a table whose rows are copied would fire for every row: they are stubbed
@@ -1986,6 +1998,13 @@ void Generator::Code() {
         }
     }
     for (const auto& p : L.packages) {
+        if (headerReleased.count(p.name)) {
+            group_ = 0;
+            Add(kRelease, ObjectKind::Package, p.name, Action::Rebuild, "DROP PACKAGE " + N(p.name))
+                .commitAfter = true;
+            recreated_.insert(p.name);
+            continue;
+        }
         if (!releasedPackages.count(p.name) || !p.bodySource) continue;
         groupFor(p.name, Find(rpk, p.name) == nullptr);
         Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
@@ -2099,7 +2118,8 @@ void Generator::Code() {
     for (const auto& p : R.packages) {
         const Package* l = Find(lpk, p.name);
         if (l != nullptr && !releasedPackages.count(p.name)) continue;
-        if (l == nullptr || Src(l->headerSource) != Src(p.headerSource)) {
+        if (l == nullptr || Src(l->headerSource) != Src(p.headerSource) ||
+            headerReleased.count(p.name)) {
             const std::string header = Src(p.headerSource);
             const bool early = l == nullptr && computedCalls.count(p.name) != 0 &&
                                !Tokens(header).count("TYPE");
