@@ -211,6 +211,8 @@ private:
         kDropTables,
         kDropOthers,
         kDomainSwap,  // a used domain made again once its columns have moved to a copy
+        kReadded,     // computed columns that read another table's changed columns
+        kPositions,   // every changed table's columns put in RIGHT's order
         kDropCollations,  // once no column or domain uses them
         kKeys,
         kForeignKeys,
@@ -445,12 +447,18 @@ private:
     std::set<std::string> redefinedRoutines_;
     std::map<std::string, int> formatChanges_;
     // Every statement of a table that makes a record format, likewise.
-    std::map<std::string, std::vector<std::size_t>> formatStatements_;
+    std::map<std::string, std::vector<std::pair<int, std::size_t>>> formatStatements_;
+    std::set<std::string> positioned_;  // tables whose columns are put in order
 };
 
 std::string Generator::ColumnDefinition(const Column& c, const std::string& name) const {
     std::string text = N(name);
     if (c.computedSource) {
+        // A computed column takes no COLLATE: one whose collation is not its set's own gets
+        // its type, collation and all, from its expression.
+        if (!Collate(*c.type).empty()) {
+            return text + " COMPUTED BY " + NormalizeSource(*c.computedSource);
+        }
         return text + " " + Type(*c.type) + " COMPUTED BY " + NormalizeSource(*c.computedSource);
     }
     if (!c.domain.empty()) {
@@ -1058,6 +1066,49 @@ void Generator::Tables() {
         }
         OneTable(t, *r);
     }
+    // A computed column that reads a column of another table that changes (through a select),
+    // and that its own table keeps: dropped before the tables change, made again after, and put
+    // back in its place.
+    for (const auto& t : L.tables) {
+        const schema::Table* r = Find(rt, t.name);
+        if (r == nullptr || droppedTables_.count(t.name)) continue;
+        bool readded = false;
+        for (const auto& c : t.columns) {
+            if (!c.computedSource || ColumnTouched(t.name, c.name)) continue;
+            const Column* n = nullptr;
+            for (const auto& rc : r->columns) {
+                if (rc.name == c.name) n = &rc;
+            }
+            if (n == nullptr || !n->computedSource) continue;
+            const auto tokens = Tokens(*c.computedSource);
+            bool reads = false;
+            for (const auto& [table, column] : touchedColumns_) {
+                reads = reads || (table != t.name && tokens.count(table) && tokens.count(column));
+            }
+            if (!reads) continue;
+            Add(kDropEarly, ObjectKind::Column, t.name + "." + c.name, Action::Rebuild,
+                "ALTER TABLE " + N(t.name) + " DROP " + N(c.name))
+                .commitAfter = true;
+            formatStatements_[t.name].push_back({kDropEarly, phases_[kDropEarly].size() - 1});
+            Add(kReadded, ObjectKind::Column, t.name + "." + c.name, Action::Rebuild,
+                "ALTER TABLE " + N(t.name) + " ADD " + ColumnDefinition(*n, n->name))
+                .commitAfter = true;
+            formatStatements_[t.name].push_back({kReadded, phases_[kReadded].size() - 1});
+            formatChanges_[t.name] += 2;
+            rebuiltColumns_.insert({t.name, c.name});
+            TouchColumn(t.name, c.name);
+            readded = true;
+        }
+        if (!readded || positioned_.count(t.name)) continue;
+        for (std::size_t i = 0; i < r->columns.size(); ++i) {
+            Add(kPositions, ObjectKind::Column, t.name + "." + r->columns[i].name, Action::Alter,
+                "ALTER TABLE " + N(t.name) + " ALTER " + N(r->columns[i].name) + " POSITION " +
+                    std::to_string(i + 1));
+            formatStatements_[t.name].push_back({kPositions, phases_[kPositions].size() - 1});
+            ++formatChanges_[t.name];
+        }
+        positioned_.insert(t.name);
+    }
     for (const auto& t : R.tables) {
         const schema::Table* l = Find(lt, t.name);
         if (l != nullptr && !droppedTables_.count(t.name)) continue;
@@ -1195,7 +1246,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     // Each statement that gives the table a new record format (in the table phase).
     const auto count = [&](Statement& s) {
         ++formatChanges_[l.name];
-        formatStatements_[l.name].push_back(phases_[kTables].size() - 1);
+        formatStatements_[l.name].push_back({kTables, phases_[kTables].size() - 1});
         return &s;
     };
     // A column copied into a new one that takes its name: ADD, UPDATE, DROP, rename, and NOT
@@ -1319,9 +1370,13 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             copy(c, *n);
             continue;
         }
-        count(Add(kTables, ObjectKind::Column, label(c.name),
-                  way[c.name] == Way::Drop ? Action::Drop : Action::Rebuild,
-                  "ALTER TABLE " + table + " DROP " + N(c.name)));
+        // Before any table changes: a computed column may read another table's columns.
+        ++formatChanges_[l.name];
+        Add(kDropEarly, ObjectKind::Column, label(c.name),
+            way[c.name] == Way::Drop ? Action::Drop : Action::Rebuild,
+            "ALTER TABLE " + table + " DROP " + N(c.name))
+            .commitAfter = true;
+        formatStatements_[l.name].push_back({kDropEarly, phases_[kDropEarly].size() - 1});
         if (way[c.name] == Way::Rebuild) rebuiltColumns_.insert({l.name, c.name});
     }
     // Stored columns rebuilt; one that becomes computed is dropped and added again below.
@@ -1439,10 +1494,13 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     for (const auto& n : r.columns) wanted.push_back(n.name);
     if (order != wanted) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
-            count(Add(kTables, ObjectKind::Column, label(wanted[i]), Action::Alter,
-                      "ALTER TABLE " + table + " ALTER " + N(wanted[i]) + " POSITION " +
-                          std::to_string(i + 1)));
+            Add(kPositions, ObjectKind::Column, label(wanted[i]), Action::Alter,
+                "ALTER TABLE " + table + " ALTER " + N(wanted[i]) + " POSITION " +
+                    std::to_string(i + 1));
+            ++formatChanges_[l.name];
+            formatStatements_[l.name].push_back({kPositions, phases_[kPositions].size() - 1});
         }
+        positioned_.insert(l.name);
     }
 }
 
@@ -2500,8 +2558,8 @@ Script Generator::Run() {
         const auto formats = data_->RecordFormats(table);
         const long long asked = formatChanges_[table];
         if (formats && *formats + asked >= kRecordFormats - kFormatMargin) {
-            for (const std::size_t place : places) {
-                Statement* s = &phases_[kTables][place];
+            for (const auto& [phase, place] : places) {
+                Statement* s = &phases_[phase][place];
                 if (s->loss != Loss::None) continue;
                 Lose(*s, Loss::RecordFormatLimit,
                      "A(z) " + table + " tábla " + Count(formats) +
