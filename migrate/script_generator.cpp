@@ -348,6 +348,35 @@ private:
         return tokens;
     }
 
+    // Whether LEFT has the column in a key or an index.
+    bool Indexed(const std::string& table, const std::string& column) const {
+        for (const auto& i : L.indexes) {
+            if (i.table == table &&
+                std::find(i.segments.begin(), i.segments.end(), column) != i.segments.end()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool DomainNotNull(const Model& m, const std::string& name) {
+        for (const auto& d : m.domains) {
+            if (d.name == name) return d.notNull;
+        }
+        return false;
+    }
+    // The statement puts a column of LEFT onto a NOT NULL domain: held back while the column
+    // holds NULLs.
+    void OntoNotNullDomain(Statement& s, const std::string& table, const std::string& column,
+                           const std::string& domain) {
+        const auto nulls = Nulls(table, column);
+        if (!nulls || *nulls > 0) {
+            Lose(s, Loss::NotNullOverNulls,
+                 "A(z) " + table + "." + column + " oszlop a NOT NULL " + domain +
+                     " doménre kerül, de " + Count(nulls) + " sora NULL (" + Count(Rows(table)) +
+                     " sorból).");
+        }
+    }
+
     // For each of a table's columns, RIGHT's collation where it is not LEFT's: a key over them
     // compares the values in it once the script has run. Empty where it stays.
     std::vector<std::string> NewCollations(const std::string& table,
@@ -851,12 +880,7 @@ void Generator::Basics() {
             bool indexed = false;
             for (const auto& t : L.tables) {
                 for (const auto& c : t.columns) {
-                    if (c.domain != d.name) continue;
-                    for (const auto& i : L.indexes) {
-                        indexed = indexed || (i.table == t.name &&
-                                              std::find(i.segments.begin(), i.segments.end(),
-                                                        c.name) != i.segments.end());
-                    }
+                    indexed = indexed || (c.domain == d.name && Indexed(t.name, c.name));
                 }
             }
             if (!indexed && WidensInPlace(d.type, r->type)) {
@@ -1075,10 +1099,7 @@ void Generator::Tables() {
         bool readded = false;
         for (const auto& c : t.columns) {
             if (!c.computedSource || ColumnTouched(t.name, c.name)) continue;
-            const Column* n = nullptr;
-            for (const auto& rc : r->columns) {
-                if (rc.name == c.name) n = &rc;
-            }
+            const Column* n = Find(ByName(r->columns), c.name);
             if (n == nullptr || !n->computedSource) continue;
             const auto tokens = Tokens(*c.computedSource);
             bool reads = false;
@@ -1190,13 +1211,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             continue;
         }
         // A column in a key or an index is never retyped in place.
-        bool indexed = false;
-        for (const auto& i : L.indexes) {
-            if (i.table == l.name &&
-                std::find(i.segments.begin(), i.segments.end(), c.name) != i.segments.end()) {
-                indexed = true;
-            }
-        }
+        const bool indexed = Indexed(l.name, c.name);
         const bool sameCollation = (*c.type).collation == (*n->type).collation &&
                                    (c.domain.empty() || c.collation == n->collation);
         way[c.name] =
@@ -1259,12 +1274,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         const bool swapped = !n.domain.empty() && swapped_.count(n.domain) != 0;
         // A NOT NULL domain cannot take a new column in a table with rows: the copy is made of
         // its type, and given the domain once the values are there.
-        bool domainLater = false;
-        if (!swapped && !n.domain.empty()) {
-            for (const auto& d : R.domains) {
-                if (d.name == n.domain && d.notNull) domainLater = true;
-            }
-        }
+        const bool domainLater = !swapped && !n.domain.empty() && DomainNotNull(R, n.domain);
         if (domainLater) {
             added.domain.clear();
             added.collation.clear();
@@ -1309,13 +1319,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                                  "ALTER TABLE " + table + " ALTER " + N(c.name) + " TYPE " +
                                      N(n.domain)));
-            const auto nulls = Nulls(l.name, c.name);
-            if (!nulls || *nulls > 0) {
-                Lose(s, Loss::NotNullOverNulls,
-                     "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
-                         " doménre kerül, de " + Count(nulls) + " sora NULL (" +
-                         Count(Rows(l.name)) + " sorból).");
-            }
+            OntoNotNullDomain(s, l.name, c.name, n.domain);
         }
         if (n.notNull) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
@@ -1417,21 +1421,9 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                  "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
                                      (n.domain.empty() ? Type((*n.type)) : N(n.domain))));
             // A domain that is NOT NULL makes its new column so: the engine checks the rows.
-            const auto domainNotNull = [](const Model& m, const std::string& name) {
-                for (const auto& d : m.domains) {
-                    if (d.name == name) return d.notNull;
-                }
-                return false;
-            };
-            if (!n.domain.empty() && domainNotNull(R, n.domain) && !c.notNull &&
-                (c.domain.empty() || !domainNotNull(L, c.domain))) {
-                const auto nulls = Nulls(l.name, c.name);
-                if (!nulls || *nulls > 0) {
-                    Lose(s, Loss::NotNullOverNulls,
-                         "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
-                             " doménre kerül, de " + Count(nulls) + " sora NULL (" +
-                             Count(Rows(l.name)) + " sorból).");
-                }
+            if (!n.domain.empty() && DomainNotNull(R, n.domain) && !c.notNull &&
+                (c.domain.empty() || !DomainNotNull(L, c.domain))) {
+                OntoNotNullDomain(s, l.name, c.name, n.domain);
             }
         }
         if (c.defaultSource != n.defaultSource) {
