@@ -3,7 +3,7 @@
 #include "core/connection_string.h"
 #include "report/error_text.h"
 #include "report/report_lines.h"
-#include "report/text_escape.h"
+#include "core/text_escape.h"
 
 #include <ostream>
 

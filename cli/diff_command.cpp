@@ -5,7 +5,7 @@
 #include "compare/compare_structure.h"
 #include "report/diff_json.h"
 #include "report/error_text.h"
-#include "report/text_escape.h"
+#include "core/text_escape.h"
 
 #include <cerrno>
 #include <cstring>

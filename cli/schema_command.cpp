@@ -3,6 +3,7 @@
 #include "cli/diff_command.h"
 
 #include "core/connection_string.h"
+#include "core/text_escape.h"
 #include "core/errors.h"
 #include "report/report_lines.h"
 #include "report/error_text.h"
@@ -46,19 +47,8 @@ const char* KindText(ObjectKind kind) {
     return "";
 }
 
-// A value on one line: line ends and tabs written as \n, \r and \t.
-std::string OneLine(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        switch (c) {
-            case '\n': line += "\\n"; break;
-            case '\r': line += "\\r"; break;
-            case '\t': line += "\\t"; break;
-            default: line += c;
-        }
-    }
-    return line;
-}
+// A value on one line, with nothing in it that acts on a terminal: control characters escaped.
+std::string OneLine(const std::string& text) { return EscapeControls(text); }
 
 std::string Subject(const Finding& f) {
     switch (f.kind) {

@@ -6,6 +6,7 @@
 #include "migrate/verify.h"
 #include "firebird/ib_database.h"
 #include "core/connection_string.h"
+#include "core/text_escape.h"
 #include "report/error_text.h"
 #include "report/report_lines.h"
 
@@ -96,7 +97,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
 
     bool trouble = false;
     for (const auto& refusal : script.refusals) {
-        err << "FIGYELEM: nem megoldható: " << refusal.object << ": " << refusal.message << '\n';
+        err << "FIGYELEM: nem megoldható: " << EscapeControls(refusal.object) << ": "
+            << EscapeControls(refusal.message) << '\n';
         trouble = true;
     }
     // A group held back whole (a rebuild, a routine with its stub) has each of its warnings
@@ -105,7 +107,7 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
         if (!told.insert({s.group, s.warning}).second) continue;
-        err << "FIGYELEM: " << LossCode(s.loss) << ": " << s.warning
+        err << "FIGYELEM: " << LossCode(s.loss) << ": " << EscapeControls(s.warning)
             << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
         if (!options.allowDataLoss) trouble = true;
     }

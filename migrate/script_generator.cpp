@@ -1,5 +1,7 @@
 #include "migrate/script_generator.h"
 
+#include "core/text_escape.h"
+#include "migrate/sql_text.h"
 #include "schema/catalogue_names.h"
 
 #include <algorithm>
@@ -15,61 +17,9 @@ using namespace schema;
 
 namespace {
 
-// The words and delimited names of a source text, as the engine would resolve them: a plain
-// word upper-cased, a delimited one exactly. String literals and comments hold none.
-std::set<std::string> Tokens(const std::string& text) {
-    std::set<std::string> tokens;
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == '\'') {
-            for (++i; i < text.size(); ++i) {
-                if (text[i] == '\'') {
-                    if (i + 1 < text.size() && text[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            ++i;
-        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-            i = text.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            i = text.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            i += 2;
-        } else if (c == '"') {
-            std::string name;
-            for (++i; i < text.size(); ++i) {
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        name += '"';
-                        ++i;
-                        continue;
-                    }
-                    break;
-                }
-                name += text[i];
-            }
-            ++i;
-            tokens.insert(name);
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            std::string word;
-            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
-                                       text[i] == '_' || text[i] == '$')) {
-                word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-                ++i;
-            }
-            tokens.insert(word);
-        } else {
-            ++i;
-        }
-    }
-    return tokens;
-}
-
 std::string Src(const OptionalText& text) { return text ? NormalizeSource(*text) : std::string(); }
+// A source as a statement writes it: what follows it cannot end up in its last line's comment.
+std::string Written(const OptionalText& text) { return EndedSource(Src(text)); }
 
 bool IsGeneratedIndex(const std::string& name) {
     return IsGeneratedName(name, "RDB$PRIMARY") || IsGeneratedName(name, "RDB$FOREIGN") ||
@@ -230,7 +180,15 @@ private:
         kPhases
     };
 
+    // A name as a statement writes it: bare in dialect 1, delimited in dialect 3. A name the
+    // dialect cannot write comes out as a mark (a control character, a number, the character
+    // again) that the text of every statement holding it keeps; Run() refuses those.
     std::string N(const std::string& name) const {
+        if (!WritableName(name, dialect_)) {
+            const auto [found, added] = unwritableIndex_.emplace(name, unwritable_.size());
+            if (added) unwritable_.push_back(name);
+            return kMark + std::to_string(found->second) + kMark;
+        }
         if (dialect_ < 3) return name;
         std::string quoted = "\"";
         for (char c : name) {
@@ -337,7 +295,7 @@ private:
     }
     std::set<std::string> RoutineTokens(const std::vector<Parameter>& parameters,
                                         const OptionalText& source) const {
-        auto tokens = Tokens(source.value_or(""));
+        auto tokens = SourceTokens(source.value_or(""));
         for (const auto& p : parameters) {
             if (!p.domain.empty()) tokens.insert(p.domain);
             if (!p.typeOfTable.empty()) {
@@ -420,6 +378,18 @@ private:
         return *rows - *nulls;
     }
 
+    static constexpr char kMark = '\x01';
+    // The names N() could not write, by their number in the mark.
+    mutable std::vector<std::string> unwritable_;
+    mutable std::map<std::string, std::size_t> unwritableIndex_;
+    void RefuseUnwritable();
+
+    // A name for an object the script makes for itself: stem, a number when asked for (or
+    // when the name without it is taken) and as much of base as fits, cut on a whole
+    // character; never one that either model has or the script made before.
+    std::string Temporary(const std::string& stem, const std::string& base, bool numbered);
+    std::set<std::string> names_;  // every name of both models and of the script's own
+
     const Model& L;
     const Model& R;
     LeftData* data_;
@@ -480,15 +450,98 @@ private:
     std::set<std::string> positioned_;  // tables whose columns are put in order
 };
 
+// Every name a model gives anything, whatever its kind: a name the script makes for itself
+// stays clear of them all.
+void AddNames(const Model& m, std::set<std::string>& names) {
+    const auto each = [&](const auto& items) {
+        for (const auto& item : items) names.insert(item.name);
+    };
+    each(m.domains);
+    each(m.collations);
+    each(m.tables);
+    each(m.constraints);
+    each(m.indexes);
+    each(m.views);
+    each(m.triggers);
+    each(m.procedures);
+    each(m.functions);
+    each(m.filters);
+    each(m.packages);
+    each(m.sequences);
+    each(m.exceptions);
+    each(m.roles);
+    each(m.mappings);
+    for (const auto& t : m.tables) each(t.columns);
+    for (const auto& v : m.views) each(v.columns);
+    for (const auto& p : m.procedures) each(p.parameters);
+    for (const auto& f : m.functions) each(f.arguments);
+}
+
+std::string Generator::Temporary(const std::string& stem, const std::string& base,
+                                 bool numbered) {
+    if (names_.empty()) {
+        AddNames(L, names_);
+        AddNames(R, names_);
+    }
+    for (int n = numbered ? 1 : 0;; ++n) {
+        const std::string prefix = n == 0 ? stem : stem + std::to_string(n) + "_";
+        std::string name = prefix + CutOnCharacter(base, kNameBytes - prefix.size());
+        if (names_.insert(name).second) return name;
+    }
+}
+
+// A statement that holds a name its dialect cannot write is refused, with every statement of
+// its group: a rebuild without one of its steps would drop what was not copied.
+void Generator::RefuseUnwritable() {
+    if (unwritable_.empty()) return;
+    const auto marked = [](const Statement& s) { return s.text.find(kMark) != std::string::npos; };
+    std::set<int> groups;
+    for (const auto& list : phases_) {
+        for (const auto& s : list) {
+            if (marked(s) && s.group != 0) groups.insert(s.group);
+        }
+    }
+    std::set<std::pair<ObjectKind, std::string>> refused;
+    for (auto& list : phases_) {
+        std::vector<Statement> kept;
+        for (auto& s : list) {
+            if (!marked(s) && !groups.count(s.group)) {
+                kept.push_back(std::move(s));
+                continue;
+            }
+            if (!refused.insert({s.kind, s.object}).second) continue;
+            // The first name the statement could not write.
+            std::string reason = "a lépése egy másik, le nem írható nevű objektumhoz tartozik.";
+            const std::size_t at = s.text.find(kMark);
+            if (at != std::string::npos) {
+                const std::size_t end = s.text.find(kMark, at + 1);
+                const std::string digits =
+                    end == std::string::npos ? "" : s.text.substr(at + 1, end - at - 1);
+                if (!digits.empty() &&
+                    std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
+                        return std::isdigit(c) != 0;
+                    })) {
+                    const std::size_t index = std::stoul(digits);
+                    if (index < unwritable_.size()) {
+                        reason = UnwritableReason(unwritable_[index], dialect_);
+                    }
+                }
+            }
+            Refuse(s.kind, s.object, reason);
+        }
+        list = std::move(kept);
+    }
+}
+
 std::string Generator::ColumnDefinition(const Column& c, const std::string& name) const {
     std::string text = N(name);
     if (c.computedSource) {
         // A computed column takes no COLLATE: one whose collation is not its set's own gets
         // its type, collation and all, from its expression.
         if (!Collate(*c.type).empty()) {
-            return text + " COMPUTED BY " + NormalizeSource(*c.computedSource);
+            return text + " COMPUTED BY " + Written(c.computedSource);
         }
-        return text + " " + Type(*c.type) + " COMPUTED BY " + NormalizeSource(*c.computedSource);
+        return text + " " + Type(*c.type) + " COMPUTED BY " + Written(c.computedSource);
     }
     if (!c.domain.empty()) {
         text += " " + N(c.domain);
@@ -499,7 +552,7 @@ std::string Generator::ColumnDefinition(const Column& c, const std::string& name
         text += " GENERATED BY DEFAULT AS IDENTITY";
         if (c.identityStart != 0) text += " (START WITH " + std::to_string(c.identityStart) + ")";
     }
-    if (c.defaultSource) text += " " + NormalizeSource(*c.defaultSource);
+    if (c.defaultSource) text += " " + Written(c.defaultSource);
     if (c.notNull) text += " NOT NULL";
     if (!c.domain.empty()) {
         if (!c.collation.empty()) text += " COLLATE " + N(c.collation);
@@ -519,7 +572,7 @@ std::string Generator::ParameterDefinition(const Parameter& p, bool resolved) co
         text += (p.typeOf ? "TYPE OF " : "") + N(p.domain);
     }
     if (p.notNull && !resolved) text += " NOT NULL";
-    if (p.defaultSource && !resolved) text += " " + NormalizeSource(*p.defaultSource);
+    if (p.defaultSource && !resolved) text += " " + Written(p.defaultSource);
     return text;
 }
 
@@ -537,7 +590,7 @@ std::string Generator::ProcedureText(const Procedure& p, bool stub, bool resolve
         return text + "\nEXTERNAL NAME " + Q(p.entryPoint) + " ENGINE " + N(p.engine);
     }
     if (stub) return text + "\nAS\nBEGIN\n" + (p.selectable ? "  SUSPEND;\n" : "") + "END";
-    return text + "\nAS\n" + Src(p.source);
+    return text + "\nAS\n" + Written(p.source);
 }
 
 std::string Generator::FunctionText(const Function& f, bool stub, bool resolved) const {
@@ -562,7 +615,7 @@ std::string Generator::FunctionText(const Function& f, bool stub, bool resolved)
         return text + "\nEXTERNAL NAME " + Q(f.entryPoint) + " ENGINE " + N(f.engine);
     }
     if (stub) return text + "\nAS\nBEGIN\n  RETURN NULL;\nEND";
-    return text + "\nAS\n" + Src(f.source);
+    return text + "\nAS\n" + Written(f.source);
 }
 
 std::string Generator::LegacyFunctionText(const Function& f) const {
@@ -606,7 +659,7 @@ std::string Generator::TriggerText(const Trigger& t, bool stub) const {
         return text + "\nEXTERNAL NAME " + Q(t.entryPoint) + " ENGINE " + N(t.engine);
     }
     if (stub) return text + "\nAS\nBEGIN\nEND";
-    std::string source = Src(t.source);
+    std::string source = Written(t.source);
     std::size_t start = source.find_first_not_of(" \t\n");
     if (start != std::string::npos && source.size() >= start + 2 &&
         std::toupper(static_cast<unsigned char>(source[start])) == 'A' &&
@@ -621,13 +674,13 @@ std::string Generator::TriggerText(const Trigger& t, bool stub) const {
 std::string Generator::ViewText(const View& v) const {
     std::vector<std::string> columns;
     for (const auto& c : v.columns) columns.push_back(N(c.name));
-    return "CREATE VIEW " + N(v.name) + " (" + Joined(columns) + ")\nAS\n" + Src(v.source);
+    return "CREATE VIEW " + N(v.name) + " (" + Joined(columns) + ")\nAS\n" + Written(v.source);
 }
 
 std::string Generator::ConstraintText(const Constraint& c, const Model& m) const {
     std::string text = "ALTER TABLE " + N(c.table) + " ADD ";
     if (!IsGeneratedName(c.name, "INTEG_")) text += "CONSTRAINT " + N(c.name) + " ";
-    if (c.kind == ConstraintKind::Check) return text + Src(c.checkSource);
+    if (c.kind == ConstraintKind::Check) return text + Written(c.checkSource);
     std::vector<std::string> columns;
     for (const auto& name : c.columns) columns.push_back(N(name));
     text += std::string(ConstraintWord(c.kind)) + " (" + Joined(columns) + ")";
@@ -661,7 +714,7 @@ std::string Generator::IndexText(const Index& i) const {
     if (i.unique) text += "UNIQUE ";
     if (i.descending) text += "DESCENDING ";
     text += "INDEX " + N(i.name) + " ON " + N(i.table);
-    if (i.expressionSource) return text + " COMPUTED BY " + Src(i.expressionSource);
+    if (i.expressionSource) return text + " COMPUTED BY " + Written(i.expressionSource);
     std::vector<std::string> segments;
     for (const auto& s : i.segments) segments.push_back(N(s));
     return text + " (" + Joined(segments) + ")";
@@ -669,9 +722,9 @@ std::string Generator::IndexText(const Index& i) const {
 
 std::string Generator::DomainText(const Domain& d) const {
     std::string text = "CREATE DOMAIN " + N(d.name) + " AS " + Type(d.type);
-    if (d.defaultSource) text += " " + Src(d.defaultSource);
+    if (d.defaultSource) text += " " + Written(d.defaultSource);
     if (d.notNull) text += " NOT NULL";
-    if (d.checkSource) text += " " + Src(d.checkSource);
+    if (d.checkSource) text += " " + Written(d.checkSource);
     return text + Collate(d.type);
 }
 
@@ -898,7 +951,7 @@ void Generator::Basics() {
                 // One group: held back, none of it runs.
                 group_ = swapGroup_[d.name] = ++groups_;
                 Domain copy = *r;
-                copy.name = "KV$" + d.name.substr(0, 28);
+                copy.name = Temporary("KV$", d.name, false);
                 copy.notNull = false;
                 copy.checkSource = std::nullopt;
                 copy.description = std::nullopt;
@@ -923,7 +976,7 @@ void Generator::Basics() {
         }
         if (d.defaultSource != r->defaultSource) {
             Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
-                r->defaultSource ? "ALTER DOMAIN " + name + " SET " + Src(r->defaultSource)
+                r->defaultSource ? "ALTER DOMAIN " + name + " SET " + Written(r->defaultSource)
                                  : "ALTER DOMAIN " + name + " DROP DEFAULT");
         }
         if (d.notNull != r->notNull) {
@@ -958,7 +1011,7 @@ void Generator::Basics() {
                 // Once the rows are copied: the engine checks a domain on every row an UPDATE
                 // writes, also for rows that broke the check before it was added.
                 Add(kChecks, ObjectKind::Domain, d.name, Action::Alter,
-                    "ALTER DOMAIN " + name + " ADD " + Src(r->checkSource))
+                    "ALTER DOMAIN " + name + " ADD " + Written(r->checkSource))
                     .commitAfter = true;
             }
         }
@@ -1101,7 +1154,7 @@ void Generator::Tables() {
             if (!c.computedSource || ColumnTouched(t.name, c.name)) continue;
             const Column* n = Find(ByName(r->columns), c.name);
             if (n == nullptr || !n->computedSource) continue;
-            const auto tokens = Tokens(*c.computedSource);
+            const auto tokens = SourceTokens(*c.computedSource);
             bool reads = false;
             for (const auto& [table, column] : touchedColumns_) {
                 reads = reads || (table != t.name && tokens.count(table) && tokens.count(column));
@@ -1244,7 +1297,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         more = false;
         for (const auto& c : l.columns) {
             if (!c.computedSource || way[c.name] != Way::Keep) continue;
-            const auto tokens = Tokens(*c.computedSource);
+            const auto tokens = SourceTokens(*c.computedSource);
             for (const auto& [t, column] : touchedColumns_) {
                 if (t == l.name && tokens.count(column)) {
                     way[c.name] = Way::Rebuild;
@@ -1256,7 +1309,6 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         }
     }
 
-    int counter = 0;
     std::vector<std::string> appended;  // the columns added, in their order
     // Each statement that gives the table a new record format (in the table phase).
     const auto count = [&](Statement& s) {
@@ -1289,8 +1341,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 formatChanges_[l.name] += 2 + static_cast<long long>(r.columns.size());
             }
         }
-        const std::string temporary =
-            "KV$" + std::to_string(++counter) + "_" + c.name.substr(0, 24);
+        const std::string temporary = Temporary("KV$", c.name, true);
         count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                   "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
         appended.push_back(c.name);
@@ -1348,7 +1399,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                     const Column* reader = readersFirst ? columns[j] : columns[i];
                     const Column* read = readersFirst ? columns[i] : columns[j];
                     waits = reader->computedSource &&
-                            Tokens(*reader->computedSource).count(read->name) != 0;
+                            SourceTokens(*reader->computedSource).count(read->name) != 0;
                 }
                 if (!waits) {
                     pick = i;
@@ -1429,7 +1480,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         if (c.defaultSource != n.defaultSource) {
             count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                       "ALTER TABLE " + table + " ALTER " + column +
-                          (n.defaultSource ? " SET " + Src(n.defaultSource) : " DROP DEFAULT")));
+                          (n.defaultSource ? " SET " + Written(n.defaultSource) : " DROP DEFAULT")));
         }
         if (c.notNull != n.notNull) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
@@ -1445,6 +1496,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     }
     // New columns and computed ones made again, in RIGHT's order: stored ones first, computed
     // ones after those they read.
+    std::map<std::string, int> addGroup;  // the group of each add that is held back as one
     for (const bool computed : {false, true}) {
         std::vector<const Column*> adds;
         for (const auto& n : r.columns) {
@@ -1472,6 +1524,9 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                              Count(rows) + " sora van.");
                 }
             }
+            // A column's place is set with its add: held back, the add holds it back too.
+            if (s.loss != Loss::None && s.group == 0) s.group = ++groups_;
+            if (s.group != 0) addGroup[n.name] = s.group;
             group_ = 0;
         }
     }
@@ -1486,12 +1541,15 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
     for (const auto& n : r.columns) wanted.push_back(n.name);
     if (order != wanted) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const auto added = addGroup.find(wanted[i]);
+            group_ = added == addGroup.end() ? 0 : added->second;
             Add(kPositions, ObjectKind::Column, label(wanted[i]), Action::Alter,
                 "ALTER TABLE " + table + " ALTER " + N(wanted[i]) + " POSITION " +
                     std::to_string(i + 1));
             ++formatChanges_[l.name];
             formatStatements_[l.name].push_back({kPositions, phases_[kPositions].size() - 1});
         }
+        group_ = 0;
         positioned_.insert(l.name);
     }
 }
@@ -1518,7 +1576,7 @@ void Generator::Constraints() {
                 Add(kBasics, ObjectKind::Domain, c.domain, Action::Alter,
                     "ALTER DOMAIN " + N(c.domain) + " DROP CONSTRAINT");
                 Add(kChecks, ObjectKind::Domain, c.domain, Action::Alter,
-                    "ALTER DOMAIN " + N(c.domain) + " ADD " + Src(r->checkSource))
+                    "ALTER DOMAIN " + N(c.domain) + " ADD " + Written(r->checkSource))
                     .commitAfter = true;
             }
         }
@@ -1539,7 +1597,7 @@ void Generator::Constraints() {
             // The engine checks a table's every check on each row an UPDATE writes, also for
             // rows that broke it before it was added.
             if (copiedTables_.count(c.table)) return true;
-            const auto tokens = Tokens(c.checkSource.value_or(""));
+            const auto tokens = SourceTokens(c.checkSource.value_or(""));
             for (const auto& [t, column] : touchedColumns_) {
                 if (t == c.table && tokens.count(column)) return true;
             }
@@ -1703,7 +1761,7 @@ void Generator::Indexes() {
         bool touched = droppedTables_.count(i->table) != 0;
         for (const auto& s : i->segments) touched = touched || ColumnTouched(i->table, s);
         if (i->expressionSource) {
-            const auto tokens = Tokens(*i->expressionSource);
+            const auto tokens = SourceTokens(*i->expressionSource);
             for (const auto& token : tokens) touched = touched || changedRoutines.count(token);
             for (const auto& [t, column] : touchedColumns_) {
                 touched = touched || (t == i->table && tokens.count(column));
@@ -1841,7 +1899,7 @@ void Generator::Code() {
     for (std::size_t i = 0; i < L.views.size(); ++i) {
         const View& v = L.views[i];
         const View* r = Find(rv, v.name);
-        viewCandidates[i] = {r == nullptr || ViewText(v) != ViewText(*r), Tokens(v.source.value_or(""))};
+        viewCandidates[i] = {r == nullptr || ViewText(v) != ViewText(*r), SourceTokens(v.source.value_or(""))};
     }
     for (std::size_t i = 0; i < L.procedures.size(); ++i) {
         const Procedure& p = L.procedures[i];
@@ -1858,8 +1916,8 @@ void Generator::Code() {
         const Package* r = Find(rpk, p.name);
         packageCandidates[i].differs = r == nullptr || Src(p.headerSource) != Src(r->headerSource) ||
                               Src(p.bodySource) != Src(r->bodySource);
-        packageCandidates[i].tokens = Tokens(p.bodySource.value_or(""));
-        packageCandidates[i].tokens.merge(Tokens(p.headerSource.value_or("")));
+        packageCandidates[i].tokens = SourceTokens(p.bodySource.value_or(""));
+        packageCandidates[i].tokens.merge(SourceTokens(p.headerSource.value_or("")));
     }
     for (bool more = true; more;) {
         more = false;
@@ -1910,7 +1968,7 @@ void Generator::Code() {
         // whole and is made again; what calls it lets go of it first.
         for (const auto& p : L.packages) {
             if (!releasedPackages.count(p.name) || headerReleased.count(p.name) ||
-                Find(rpk, p.name) == nullptr || !Mentions(Tokens(p.headerSource.value_or("")))) {
+                Find(rpk, p.name) == nullptr || !Mentions(SourceTokens(p.headerSource.value_or("")))) {
                 continue;
             }
             headerReleased.insert(p.name);
@@ -1928,7 +1986,7 @@ void Generator::Code() {
             releasedTriggers.insert(t.name);
         }
         if (r == nullptr || TriggerText(t, false) != TriggerText(*r, false) ||
-            droppedTables_.count(t.relation) || Mentions(Tokens(t.source.value_or("")))) {
+            droppedTables_.count(t.relation) || Mentions(SourceTokens(t.source.value_or("")))) {
             releasedTriggers.insert(t.name);
         }
     }
@@ -2139,11 +2197,11 @@ void Generator::Code() {
     std::set<std::string> computedCalls, domainCalls;
     for (const auto& t : R.tables) {
         for (const auto& c : t.columns) {
-            if (c.computedSource) computedCalls.merge(Tokens(*c.computedSource));
+            if (c.computedSource) computedCalls.merge(SourceTokens(*c.computedSource));
         }
     }
     for (const auto& d : R.domains) {
-        if (d.checkSource) domainCalls.merge(Tokens(*d.checkSource));
+        if (d.checkSource) domainCalls.merge(SourceTokens(*d.checkSource));
     }
     const auto lc = ByName(L.collations);
     for (const auto* f : functions) {
@@ -2172,15 +2230,15 @@ void Generator::Code() {
             headerReleased.count(p.name)) {
             const std::string header = Src(p.headerSource);
             const bool early = l == nullptr && computedCalls.count(p.name) != 0 &&
-                               !Tokens(header).count("TYPE");
+                               !SourceTokens(header).count("TYPE");
             Add(early ? kEarlyStubs : kStubs, ObjectKind::Package, p.name,
                 l == nullptr ? Action::Create : Action::Alter,
-                "CREATE OR ALTER PACKAGE " + N(p.name) + "\nAS\n" + Src(p.headerSource), true)
+                "CREATE OR ALTER PACKAGE " + N(p.name) + "\nAS\n" + Written(p.headerSource), true)
                 .commitAfter = true;
         }
         if (p.bodySource) {
             Add(kPackageBodies, ObjectKind::Package, p.name, Action::Create,
-                "RECREATE PACKAGE BODY " + N(p.name) + "\nAS\n" + Src(p.bodySource), true)
+                "RECREATE PACKAGE BODY " + N(p.name) + "\nAS\n" + Written(p.bodySource), true)
                 .commitAfter = true;
         }
         for (const auto& routine : R.procedures) {
@@ -2201,14 +2259,14 @@ void Generator::Code() {
         for (const auto* p : procedures) bodied.insert(p->name);
         for (const auto* f : functions) bodied.insert(f->name);
         std::set<std::string> readByBodies;
-        for (const auto* p : procedures) readByBodies.merge(Tokens(p->source.value_or("")));
-        for (const auto* f : functions) readByBodies.merge(Tokens(f->source.value_or("")));
+        for (const auto* p : procedures) readByBodies.merge(SourceTokens(p->source.value_or("")));
+        for (const auto* f : functions) readByBodies.merge(SourceTokens(f->source.value_or("")));
         for (bool more = !bodied.empty(); more;) {
             more = false;
             for (const auto& v : R.views) {
                 if (late.count(v.name) || readByBodies.count(v.name)) continue;
                 if (Find(lv, v.name) != nullptr && !releasedViews.count(v.name)) continue;
-                for (const auto& token : Tokens(v.source.value_or(""))) {
+                for (const auto& token : SourceTokens(v.source.value_or(""))) {
                     if (bodied.count(token) || late.count(token)) {
                         late.insert(v.name);
                         more = true;
@@ -2228,7 +2286,7 @@ void Generator::Code() {
         while (!pending.empty()) {
             bool placed = false;
             for (auto it = pending.begin(); it != pending.end(); ++it) {
-                const auto tokens = Tokens((*it)->source.value_or(""));
+                const auto tokens = SourceTokens((*it)->source.value_or(""));
                 bool ready = true;
                 for (const auto& other : waiting) {
                     if (other != (*it)->name && tokens.count(other)) ready = false;
@@ -2564,7 +2622,6 @@ Script Generator::Run() {
     // Columns moved back to their domain made again, and the copy dropped. A blob or array
     // column is copied into a new column of the domain, which takes its name and its place.
     std::map<std::string, std::pair<const Table*, int>> positioned;  // by table, with a group
-    int backCounter = 0;
     for (const auto& [table, column] : swappedColumns_) {
         const Table* rt = nullptr;
         const Column* rc = nullptr;
@@ -2585,8 +2642,7 @@ Script Generator::Run() {
                 "ALTER TABLE " + N(table) + " ALTER " + N(column) + " TYPE " + N(domain));
             continue;
         }
-        const std::string temporary =
-            "KV$B" + std::to_string(++backCounter) + "_" + column.substr(0, 23);
+        const std::string temporary = Temporary("KV$B", column, true);
         Column added = *rc;
         added.notNull = false;
         Add(kDomainSwap, ObjectKind::Column, object, Action::Rebuild,
@@ -2633,6 +2689,7 @@ Script Generator::Run() {
     for (auto& list : phases_) {
         for (auto& s : list) s.group = GroupRoot(s.group);
     }
+    RefuseUnwritable();
     std::map<int, const Statement*> lossOfGroup;
     for (const auto& list : phases_) {
         for (const auto& s : list) {
@@ -2737,16 +2794,20 @@ int WrittenStatements(const Script& script, bool allowDataLoss) {
 }
 
 std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
+    // Names, paths and warnings come from the databases and the command line: in a comment
+    // each is escaped, so that a line feed in one cannot end the comment and start a
+    // statement.
+    const auto shown = [](const std::string& text) { return EscapeControls(text); };
     std::string text;
     text += "-- Kvarnel: a BAL oldali adatbázis sémáját a JOBB oldalihoz igazító szkript\n";
-    text += "-- BAL (ezt módosítja): " + options.leftName + "\n";
-    text += "-- JOBB (a minta): " + options.rightName + "\n";
+    text += "-- BAL (ezt módosítja): " + shown(options.leftName) + "\n";
+    text += "-- JOBB (a minta): " + shown(options.rightName) + "\n";
     text += "-- Futtatás: isql-fb -b -nodbtriggers -ch UTF8 -i szkript.sql -user SYSDBA <BAL>\n";
     if (script.statements.empty() && script.refusals.empty()) {
         text += "-- Nincs teendő: a két séma egyezik.\n";
     }
     for (const auto& r : script.refusals) {
-        text += "-- NEM MEGOLDHATÓ: " + r.object + ": " + r.message + "\n";
+        text += "-- NEM MEGOLDHATÓ: " + shown(r.object) + ": " + shown(r.message) + "\n";
     }
     text += "\n";
     const Statement* previous = nullptr;
@@ -2754,24 +2815,30 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         const bool sameWarning = previous != nullptr && previous->group != 0 &&
                                  previous->group == s.group && previous->warning == s.warning;
         previous = &s;
+        // A source may end the statement with a line comment: the terminator goes on a line
+        // of its own then.
+        const std::string statement = EndedSource(s.text);
         if (s.loss != Loss::None) {
             if (!sameWarning) {
-                text += "-- FIGYELEM: " + std::string(LossCode(s.loss)) + ": " + s.warning + "\n";
+                text += "-- FIGYELEM: " + std::string(LossCode(s.loss)) + ": " + shown(s.warning) +
+                        "\n";
             }
             if (!options.allowDataLoss) {
                 if (!sameWarning) {
                     text += "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
                 }
-                text += CommentedOut(s.text + ";");
+                text += CommentedOut(statement + ";");
                 if (s.commitAfter) text += "COMMIT;\n";
                 text += "\n";
                 continue;
             }
         }
         if (s.body) {
-            text += "SET TERM ^ ;\n" + s.text + "^\nSET TERM ; ^\n";
+            const std::string terminator = BodyTerminator(s.text);
+            text += "SET TERM " + terminator + " ;\n" + statement + terminator + "\nSET TERM ; " +
+                    terminator + "\n";
         } else {
-            text += s.text + ";\n";
+            text += statement + ";\n";
         }
         if (s.commitAfter) text += "COMMIT;\n";
         text += "\n";

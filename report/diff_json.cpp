@@ -3,7 +3,7 @@
 #include "core/connection_string.h"
 #include "core/utf8.h"
 #include "report/report_lines.h"
-#include "report/text_escape.h"
+#include "core/text_escape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

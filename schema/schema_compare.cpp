@@ -3,6 +3,7 @@
 #include "schema/catalogue_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -327,28 +328,80 @@ std::map<std::string, const Constraint*> ConstraintsByKey(
 }
 
 std::string NormalizeSource(const std::string& text) {
-    std::string unified;
-    unified.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            unified += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    std::string result;
+    result.reserve(text.size());
+    // Copies text[from, to) as it is and goes on after it.
+    std::size_t i = 0;
+    const auto keep = [&](std::size_t to) {
+        to = std::min(to, text.size());
+        result.append(text, i, to - i);
+        i = to;
+    };
+    const auto through = [&](char quote) {
+        // A quoted text from its opening quote to its closing one; a doubled quote is one.
+        std::size_t k = i + 1;
+        while (k < text.size()) {
+            if (text[k] == quote) {
+                if (k + 1 < text.size() && text[k + 1] == quote) {
+                    k += 2;
+                    continue;
+                }
+                return k + 1;
+            }
+            ++k;
+        }
+        return k;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if ((c == 'q' || c == 'Q') && i + 2 < text.size() && text[i + 1] == '\'' &&
+            (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) ||
+                         text[i - 1] == '_' || text[i - 1] == '$'))) {
+            const char open = text[i + 2];
+            const char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}'
+                             : open == '<' ? '>' : open;
+            std::size_t k = i + 3;
+            while (k + 1 < text.size() && !(text[k] == close && text[k + 1] == '\'')) ++k;
+            keep(k + 2);
+        } else if (c == '\'' || c == '"') {
+            keep(through(c));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            result += '\n';
+            i += 2;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            // A comment: its line ends are layout, like the text around it.
+            const std::size_t end = text.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+            for (; i < stop; ++i) {
+                if (text[i] == '\r' && i + 1 < stop && text[i + 1] == '\n') continue;
+                result += text[i];
+            }
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
+            // A whole word, so that a q inside one never starts a literal.
+            std::size_t k = i;
+            while (k < text.size() && (std::isalnum(static_cast<unsigned char>(text[k])) ||
+                                       text[k] == '_' || text[k] == '$')) {
+                ++k;
+            }
+            keep(k);
         } else {
-            unified += text[i];
+            // A line comment's text holds no quote that counts; its CR LF ends it as any other.
+            if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+                std::size_t end = text.find('\n', i);
+                if (end == std::string::npos) end = text.size();
+                if (end > i && text[end - 1] == '\r' && end < text.size()) --end;
+                keep(end);
+                continue;
+            }
+            result += c;
+            ++i;
         }
     }
-    std::string result;
-    std::size_t start = 0;
-    while (start <= unified.size()) {
-        std::size_t end = unified.find('\n', start);
-        if (end == std::string::npos) end = unified.size();
-        std::string line = unified.substr(start, end - start);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-        result += line;
-        result += '\n';
-        start = end + 1;
+    while (!result.empty() &&
+           (result.back() == ' ' || result.back() == '\t' || result.back() == '\n' ||
+            result.back() == '\r')) {
+        result.pop_back();
     }
-    while (!result.empty() && result.back() == '\n') result.pop_back();
     return result;
 }
 

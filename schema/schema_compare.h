@@ -61,8 +61,10 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right);
 std::map<std::string, const Constraint*> ConstraintsByKey(
     const std::vector<const Constraint*>& constraints);
 
-// A body or expression with CR LF and CR made LF, blanks and tabs at line ends dropped and
-// empty lines at the end dropped.
+// A body or expression with only what cannot change its meaning made alike: CR LF made LF
+// outside string literals ('...', q'...') and delimited names, where a line end is the
+// source's layout; blanks, tabs and line ends at the very end dropped (the engine drops them
+// too). Inside a literal or a name every byte is kept, and so is a blank at a line's end.
 std::string NormalizeSource(const std::string& text);
 
 // The data type as DDL writes it, e.g. "VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE".

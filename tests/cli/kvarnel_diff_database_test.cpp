@@ -1,7 +1,7 @@
 // kvarnel-diff over real database files made by the tests through the embedded engine.
 
 #include "report/report_lines.h"
-#include "report/text_escape.h"
+#include "core/text_escape.h"
 #include "tests/cli/expected_report.h"
 #include "tests/fixture/database_fixture.h"
 

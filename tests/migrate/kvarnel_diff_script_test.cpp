@@ -510,6 +510,230 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pair, ::testing::Range<std::size_t>(0, Cases().s
                              return name;
                          });
 
+// A name that, written into a comment as it is, ends the comment's line and puts a statement of
+// its own on the next one.
+std::string Forged(const std::string& prefix) { return prefix + "\nDROP TABLE VICTIM;\n--"; }
+std::string Q(const std::string& name) { return "\"" + name + "\""; }
+
+// Whether the script holds the line as it is.
+bool HasLine(const std::string& script, const std::string& line) {
+    std::istringstream in(script);
+    for (std::string l; std::getline(in, l);) {
+        if (l == line) return true;
+    }
+    return false;
+}
+
+const char* const kVictimRows = "SELECT ID, V FROM VICTIM ORDER BY ID";
+
+std::vector<std::string> WithVictim(std::vector<std::string> statements) {
+    statements.insert(statements.begin(),
+                      {"CREATE TABLE VICTIM (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))",
+                       "INSERT INTO VICTIM VALUES (1, 'egy')", "INSERT INTO VICTIM VALUES (2, 'ketto')",
+                       "GRANT SELECT ON VICTIM TO KORVENT"});
+    return statements;
+}
+
+// Every loss the script warns of names its object in a comment, and so does the header with
+// LEFT's path: names and a directory that end their line put no statement into the script.
+// KORVENT may read none of the tables, so every count is unknown and every warning is given,
+// while the tables are empty and the statements, run, succeed.
+TEST_F(KvarnelDiffScript, NoNameOrPathEndsTheCommentItIsWrittenInto) {
+    const std::string t2 = Q(Forged("T2"));
+    const auto column = [](const char* prefix) { return Q(Forged(prefix)); };
+    const std::vector<std::string> left = WithVictim({
+        "CREATE TABLE " + Q(Forged("T1")) + " (A INTEGER)",
+        "CREATE TABLE " + t2 + " (ID INTEGER NOT NULL PRIMARY KEY, " + column("C1") +
+            " INTEGER, " + column("C2") + " VARCHAR(20), " + column("C3") + " INTEGER, " +
+            column("C5") + " INTEGER, " + column("C6") + " INTEGER)",
+        "CREATE DOMAIN " + Q(Forged("D")) + " INTEGER",
+        "CREATE PROCEDURE " + Q(Forged("P")) + " AS BEGIN END",
+        "CREATE SEQUENCE " + Q(Forged("S")),
+    });
+    const std::vector<std::string> right = WithVictim({
+        "CREATE TABLE " + t2 + " (ID INTEGER NOT NULL PRIMARY KEY, " + column("C2") +
+            " VARCHAR(5), " + column("C3") + " INTEGER NOT NULL, " + column("C5") + " INTEGER, " +
+            column("C6") + " INTEGER, " + column("C4") + " INTEGER NOT NULL, CONSTRAINT " +
+            Q(Forged("U")) + " UNIQUE (" + column("C5") + "), CONSTRAINT " + Q(Forged("F")) +
+            " FOREIGN KEY (" + column("C6") + ") REFERENCES VICTIM (ID))",
+    });
+    const std::string directory = Path(Forged("dir"));
+    std::filesystem::create_directories(directory);
+    const std::string l = directory + "/L.FDB";
+    fixture::CreateDatabase(l, 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, right);
+
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = Script(l, Path("R.FDB"),
+                                    allow ? QStringList{"--allow-data-loss"} : QStringList{});
+        for (const char* code :
+             {"dropped-table", "dropped-column", "dropped-domain", "dropped-routine",
+              "narrowed-type", "not-null-over-nulls", "not-null-without-default",
+              "unique-over-duplicates", "dropped-sequence", "foreign-key-over-orphans"}) {
+            EXPECT_NE(r.out.find(std::string("-- FIGYELEM: ") + code + ": "), std::string::npos)
+                << code << "\n" << r.out;
+        }
+        EXPECT_NE(r.out.find("dir\\nDROP TABLE VICTIM;\\n--/L.FDB"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find("\nDROP TABLE VICTIM;"), std::string::npos) << r.err;
+        const std::string work = Path("WORK.FDB");
+        std::filesystem::copy_file(l, work, std::filesystem::copy_options::overwrite_existing);
+        const std::string before = Rows(work, kVictimRows);
+        const ProgramRun applied = Isql(work, r.out);
+        ASSERT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+        EXPECT_EQ(Rows(work, kVictimRows), before);
+        const ProgramRun schema =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("R.FDB"))});
+        if (allow) {
+            EXPECT_EQ(schema.status, 0) << schema.out << "\n--- script:\n" << r.out;
+        } else {
+            // Held back, nothing went and nothing came: LEFT's objects are all there, as
+            // they were but for the order of columns that stay.
+            EXPECT_EQ(schema.status, 1) << schema.out;
+            const ProgramRun same =
+                Diff({"--schema", QString::fromStdString(work), QString::fromStdString(l)});
+            EXPECT_EQ(same.out.find(" csak a "), std::string::npos) << same.out;
+        }
+    }
+    {
+        SCOPED_TRACE("RIGHT made like LEFT");
+        MakeAlike(Path("R.FDB"), l, kVictimRows);
+    }
+}
+
+// A refusal names its object in a comment too; and in dialect 1, where names are written bare,
+// a name that is no plain upper-case identifier is refused, never written.
+TEST_F(KvarnelDiffScript, RefusalsNameTheirObjectsOnOneLineAndDialectOneWritesNoForgedName) {
+    const std::string table = Q(Forged("I"));
+    // A plain column made identity in a table with rows: the engine cannot.
+    fixture::CreateDatabase(Path("L.FDB"), 3,
+                            WithVictim({"CREATE TABLE " + table + " (ID INTEGER)",
+                                        "INSERT INTO " + table + " (ID) VALUES (1)",
+                                        "GRANT SELECT ON " + table + " TO KORVENT"}));
+    fixture::CreateDatabase(Path("R.FDB"), 3,
+                            WithVictim({"CREATE TABLE " + table +
+                                            " (ID INTEGER GENERATED BY DEFAULT AS IDENTITY)",
+                                        "GRANT SELECT ON " + table + " TO KORVENT"}));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.out.find("-- NEM MEGOLDHATÓ: I\\nDROP TABLE VICTIM;\\n--.ID: "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("FIGYELEM: nem megoldható: I\\nDROP TABLE VICTIM;\\n--.ID: "),
+              std::string::npos)
+        << r.err;
+    const std::string before = Rows(Path("L.FDB"), kVictimRows);
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
+    EXPECT_EQ(Rows(Path("L.FDB"), kVictimRows), before);
+
+    // Dialect 1: RIGHT got its names while it was of dialect 3.
+    const std::vector<std::string> forged = {
+        "CREATE SEQUENCE \"S;DROP TABLE VICTIM;--\"",
+        "CREATE TABLE \"lower\" (A INTEGER)",
+        "CREATE TABLE \"SELECT\" (A INTEGER)",
+        "CREATE TABLE PLAIN (A INTEGER)",
+    };
+    fixture::CreateDatabase(Path("D1_L.FDB"), 3, WithVictim({"CREATE TABLE \"x y\" (A INTEGER)"}));
+    fixture::CreateDatabase(Path("D1_R.FDB"), 3, WithVictim(forged));
+    fixture::SetDatabaseDialect(Path("D1_L.FDB"), 1);
+    fixture::SetDatabaseDialect(Path("D1_R.FDB"), 1);
+    const ProgramRun d1 = Script(Path("D1_L.FDB"), Path("D1_R.FDB"));
+    EXPECT_EQ(d1.status, 2) << d1.err << d1.out;
+    for (const char* name : {"S;DROP TABLE VICTIM;--", "lower", "SELECT", "x y"}) {
+        EXPECT_NE(d1.out.find(std::string("-- NEM MEGOLDHATÓ: ") + name + ": "), std::string::npos)
+            << name << "\n" << d1.out;
+    }
+    EXPECT_EQ(d1.out.find("CREATE SEQUENCE S;"), std::string::npos) << d1.out;
+    EXPECT_TRUE(HasLine(d1.out, "CREATE TABLE PLAIN (")) << d1.out;
+    const std::string d1Before = Rows(Path("D1_L.FDB"), kVictimRows);
+    const ProgramRun d1Applied = Isql(Path("D1_L.FDB"), d1.out);
+    EXPECT_EQ(d1Applied.status, 0) << d1Applied.out << d1.out;
+    EXPECT_EQ(Rows(Path("D1_L.FDB"), kVictimRows), d1Before);
+}
+
+// Sources as the engine keeps them, each made alike both ways: a line comment at a source's
+// end (a view's, a default's before NOT NULL, a check's, a body's), an alternative literal in a
+// body that reads a column that changes, "^=" in a body, blanks inside a multi-line literal.
+TEST_F(KvarnelDiffScript, SourcesAreWrittenSoThatNothingAfterThemIsLost) {
+    const auto side = [](bool right) {
+        const std::string type = right ? "BIGINT" : "INTEGER";
+        return std::vector<std::string>{
+            "CREATE TABLE T0 (ID INTEGER NOT NULL PRIMARY KEY, A " + type +
+                (right ? " DEFAULT 0 -- nulla\n NOT NULL" : "") +
+                ", B VARCHAR(20) DEFAULT 'x' " + (right ? "-- jel\n" : "") + ", C " + type + ")",
+            "GRANT SELECT ON T0 TO KORVENT",
+            "INSERT INTO T0 VALUES (1, 5, 'b', 7)",
+            "INSERT INTO T0 VALUES (2, 6, 'c', 8)",
+            std::string("CREATE VIEW V0 AS SELECT A, C FROM T0") + (right ? " -- view" : ""),
+            "ALTER TABLE T0 ADD CONSTRAINT CK0 CHECK (C > 0" + std::string(right ? " -- c\n" : "") +
+                ")",
+        };
+    };
+    // The client library's own reading of a statement knows no q'...' literal: these go
+    // through isql.
+    const auto code = [](bool right) {
+        return std::vector<std::string>{
+            std::string("CREATE PROCEDURE P0 RETURNS (R VARCHAR(30)) AS\nDECLARE X INTEGER;\n"
+                        "BEGIN\n  R = q'{it's}';\n  SELECT FIRST 1 C FROM T0 INTO :X;\n"
+                        "  IF (X ^= 0) THEN R = R || 'a") +
+                (right ? "   \n" : "\n") + "b';\n  SUSPEND;\nEND" + (right ? " -- vége" : ""),
+            "CREATE TRIGGER TR0 FOR T0 BEFORE INSERT AS\nBEGIN\n  NEW.B = q'<;^>';\nEND" +
+                std::string(right ? " -- tr" : ""),
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    RunIsqlUtf8(Path("L.FDB"), code(false));
+    RunIsqlUtf8(Path("R.FDB"), code(true));
+    // The literals' blanks differ, and --schema tells.
+    const ProgramRun schema =
+        Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_NE(schema.out.find("Eljárás eltér: P0: forrás, 5. sor"), std::string::npos) << schema.out;
+    const std::string rows = "SELECT ID, A, B, C FROM T0 ORDER BY ID";
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
+    }
+}
+
+// Names the script makes for its copies are whole characters, and no name either side has:
+// two long domains with one beginning, a column already called as a copy would be, an accented
+// letter where the name is cut.
+TEST_F(KvarnelDiffScript, TheScriptsOwnNamesAreWholeAndTakeNoNameThatIsThere) {
+    const std::string d1 = "D_ABCDEFGHIJKLMNOPQRSTUVWXYZ_1";
+    const std::string d2 = "D_ABCDEFGHIJKLMNOPQRSTUVWXYZ_2";
+    const auto side = [&](const std::string& type) {
+        return std::vector<std::string>{
+            "CREATE DOMAIN " + d1 + " AS " + type + " NOT NULL",
+            "CREATE DOMAIN " + d2 + " AS " + type,
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A " + d1 + ", B " + d2 +
+                ", \"KV$1_A\" INTEGER, \"KV$1_C\" INTEGER, \"oszlopxőőőőőőőőőőő\" " + type +
+                ", \"KV$1_oszlopxőőőőőőőőő\" INTEGER, C " + type + ")",
+            "CREATE INDEX IX_A ON T (A)",
+            "GRANT SELECT ON T TO KORVENT",
+            "INSERT INTO T VALUES (1, 300, 301, 1, 2, 302, 3, 303)",
+            "INSERT INTO T VALUES (2, 400, 401, 4, 5, 402, 6, 403)",
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("INTEGER"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("NUMERIC(5,1)"));
+    for (const auto& [from, to] : {std::pair{Path("L.FDB"), Path("R.FDB")},
+                                   std::pair{Path("R.FDB"), Path("L.FDB")}}) {
+        const ProgramRun r = Script(from, to);
+        EXPECT_EQ(QString::fromUtf8(r.out.c_str()).toUtf8().toStdString(), r.out)
+            << "the script is not valid UTF-8";
+        // The values went with their columns.
+        MakeAlike(from, to,
+                  "SELECT ID, CAST(A AS INTEGER), CAST(B AS INTEGER), \"KV$1_A\", \"KV$1_C\", "
+                  "CAST(\"oszlopxőőőőőőőőőőő\" AS INTEGER), \"KV$1_oszlopxőőőőőőőőő\", "
+                  "CAST(C AS INTEGER) FROM T ORDER BY ID");
+    }
+}
+
 // The UPDATE that copies a column into its new type writes every row: the table's own triggers
 // must not fire for it (nor refuse it), and a check that rows broke before it was added must not
 // stop it.

@@ -22,10 +22,20 @@ inline void RunIsqlUtf8(const std::string& database, const std::vector<std::stri
     const std::filesystem::path lock = base / ("isql-lock-" + tag);
     const std::filesystem::path script = base / ("isql-" + tag + ".sql");
     std::filesystem::create_directories(lock);
+    // A terminator no statement holds (a body may hold "^=").
+    std::string terminator = "^";
+    for (const char* candidate : {"^", "!!", "#~#"}) {
+        terminator = candidate;
+        bool free = true;
+        for (const auto& statement : statements) free = free && statement.find(candidate) == std::string::npos;
+        if (free) break;
+    }
     {
         std::ofstream out(script);
-        out << "SET TERM ^ ;\n";
-        for (const auto& statement : statements) out << statement << "^\nCOMMIT^\n";
+        out << "SET TERM " << terminator << " ;\n";
+        for (const auto& statement : statements) {
+            out << statement << "\n" << terminator << "\nCOMMIT" << terminator << "\n";
+        }
     }
     const std::string command = "FIREBIRD_LOCK='" + lock.string() +
                                 "' /usr/bin/isql-fb -q -b -ch UTF8 -user " + user + " -i '" +

@@ -173,20 +173,46 @@ TEST(SchemaCompare, NamedPrimaryKeyRenamedIsOneFindingAndEngineNameIsNone) {
     EXPECT_EQ(Lines(CompareModels(left, right)), std::vector<std::string>{});
 }
 
+TEST(SchemaCompare, SourcesAreMadeAlikeOnlyInTheirLineEndsOutsideLiteralsAndNames) {
+    struct Case {
+        const char* what;
+        std::string source, normal;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF of the layout", "begin\r\n  x = 1;\r\nend", "begin\n  x = 1;\nend"},
+        {"blanks at a line's end", "x = 1;   \ny = 2;", "x = 1;   \ny = 2;"},
+        {"what ends the text", "end \t\r\n\n", "end"},
+        {"a lone CR", "a\rb", "a\rb"},
+        {"a literal's line end and blanks", "x = 'a   \r\nb';", "x = 'a   \r\nb';"},
+        {"a doubled quote inside a literal", "x = 'it''s  \r\n';\r\n", "x = 'it''s  \r\n';"},
+        {"an alternative literal", "x = q'{it's  \r\n}';\r\ny", "x = q'{it's  \r\n}';\ny"},
+        {"a delimited name", "select \"A \r\nB\" from t", "select \"A \r\nB\" from t"},
+        {"a quote in a line comment", "-- it's\r\nx = 'a\r\n'", "-- it's\nx = 'a\r\n'"},
+        {"a quote in a block comment", "/* it's\r\n*/ x = 'a\r\n'", "/* it's\n*/ x = 'a\r\n'"},
+        {"a q ending a word", "seq'\r\n'", "seq'\r\n'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalizeSource(c.source), c.normal) << c.what;
+}
+
 TEST(SchemaCompare, BodiesDifferOnceAtTheirFirstDifferentLine) {
     Model left, right;
     Procedure p;
     p.name = "P";
-    p.source = "begin\r\n  x = 1;   \r\n  y = 2;\r\n  z = 3;\r\nend\r\n\r\n";
+    p.source = "begin\r\n  x = 1;\r\n  y = 2;\r\n  z = 3;\r\nend\r\n\r\n";
     left.procedures = {p};
-    p.source = "begin\n  x = 1;\t\n  y = 5;\n  z = 4;\nend";
+    p.source = "begin\n  x = 1;\n  y = 5;\n  z = 4;\nend";
     right.procedures = {p};
     EXPECT_EQ(Lines(CompareModels(left, right)),
               std::vector<std::string>{
                   "Eljárás eltér: P: forrás, 3. sor: bal =   y = 2;, jobb =   y = 5;"});
-    // Only line ends and trailing blanks differ: no finding.
+    // Only the line ends' style and what ends the text differ: no finding.
     right.procedures[0].source = "begin\n  x = 1;\n  y = 2;\n  z = 3;\nend\n";
     EXPECT_EQ(Lines(CompareModels(left, right)), std::vector<std::string>{});
+    // Blanks at a line's end are the source as written, and isql -x shows them.
+    right.procedures[0].source = "begin\n  x = 1;   \n  y = 2;\n  z = 3;\nend";
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              std::vector<std::string>{
+                  "Eljárás eltér: P: forrás, 2. sor: bal =   x = 1;, jobb =   x = 1;   "});
     // A body that ends early.
     right.procedures[0].source = "begin\n  x = 1;";
     EXPECT_EQ(Lines(CompareModels(left, right)),
@@ -376,7 +402,7 @@ TEST(SchemaJson, EveryFindingIsDataAndNamesAreEscaped) {
               "  \"findings\": [\n"
               "    {\"kind\": \"column\", \"name\": \"a\\\"b\\\\c\\u0001\\tő\", \"table\": \"T\", "
               "\"change\": \"differs\", \"attribute\": \"típus\", \"left\": \"INTEGER\", "
-              "\"right\": \"BIGINT\", \"line\": \"Oszlop eltér: T.a\\\"b\\\\c\\u0001\\\\tő: "
+              "\"right\": \"BIGINT\", \"line\": \"Oszlop eltér: T.a\\\"b\\\\c\\\\x01\\\\tő: "
               "típus: bal = INTEGER, jobb = BIGINT\"},\n"
               "    {\"kind\": \"role\", \"name\": \"R\", \"table\": null, \"change\": "
               "\"only-right\", \"attribute\": null, \"left\": null, \"right\": null, \"line\": "
