@@ -77,6 +77,9 @@ Reading ReadSide(const std::string& path, const char* componentName, bool keep) 
         auto database = std::make_unique<ib::IBDatabase>(componentName);
         database->SetDatabaseName(path);
         database->SetPageCache(kSchemaPageCache);
+        // The database's own ON CONNECT and transaction triggers may write anywhere: they are
+        // skipped where the engine lets KORVENT skip them (the owner's or SYSDBA's right).
+        database->SetSkipDatabaseTriggers(true);
         database->Connect();
         // The engine's messages about the catalogue's reading name no database: the failure
         // records which one it was.

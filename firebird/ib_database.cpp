@@ -199,7 +199,7 @@ void IBDatabase::BuildParameterBlock() {
 // A local file is opened in-process and needs no timeout: its block stays the user and password,
 // followed by the page cache's setting when one was asked for. A server's gets the connect
 // timeout after them, as a 4-byte little-endian number of seconds.
-void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
+void IBDatabase::FitParameterBlockTo(const std::string& databaseName, bool skipTriggers) {
     std::size_t at = kUserAndPasswordLength;
     if (IsServerDatabase(databaseName)) {
         parameterBlock_[at++] = isc_dpb_connect_timeout;
@@ -214,7 +214,24 @@ void IBDatabase::FitParameterBlockTo(const std::string& databaseName) {
         parameterBlock_[at++] = static_cast<char>(setting.size());
         for (const char c : setting) parameterBlock_[at++] = c;
     }
+    if (skipTriggers) {
+        parameterBlock_[at++] = isc_dpb_no_db_triggers;
+        parameterBlock_[at++] = 1;
+        parameterBlock_[at++] = 1;
+    }
     parameterBlockLength_ = at;
+}
+
+bool IBDatabase::Attach(ISC_STATUS* status) {
+    const auto pathLength = static_cast<short>(
+        std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
+    if (Client().isc_attach_database(status, pathLength, databaseName_.data(),
+                                     handle_.Address(), static_cast<short>(parameterBlockLength_),
+                                     parameterBlock_.data()) != 0) {
+        handle_.Reset();
+        return false;
+    }
+    return true;
 }
 
 void IBDatabase::Connect() {
@@ -222,15 +239,20 @@ void IBDatabase::Connect() {
     if (databaseName_.empty()) throw EIBClientError("Database name is missing");
     CheckDatabasePath(databaseName_);
     if (!parameterBlockBuilt_) BuildParameterBlock();
-    FitParameterBlockTo(databaseName_);
+    FitParameterBlockTo(databaseName_, skipDatabaseTriggers_);
+    triggersSkipped_ = skipDatabaseTriggers_;
 
-    const auto pathLength = static_cast<short>(
-        std::min<std::size_t>(databaseName_.size(), std::numeric_limits<short>::max()));
     StatusVector status;
-    if (Client().isc_attach_database(status.get(), pathLength, databaseName_.data(),
-                                     handle_.Address(), static_cast<short>(parameterBlockLength_),
-                                     parameterBlock_.data()) != 0) {
-        handle_.Reset();
+    bool attached = Attach(status.get());
+    if (!attached && skipDatabaseTriggers_ && status.get()[0] == isc_arg_gds &&
+        status.get()[1] == isc_adm_task_denied) {
+        // Neither the owner nor SYSDBA: the engine fires the triggers for this user.
+        FitParameterBlockTo(databaseName_, false);
+        triggersSkipped_ = false;
+        StatusVector again;
+        attached = Attach(again.get());
+        if (!attached) RaiseDatabaseError(again.get());
+    } else if (!attached) {
         RaiseDatabaseError(status.get());
     }
     table_.ForgetRefusals();

@@ -65,6 +65,14 @@ public:
     // the embedded engine takes from the attachment that opens the file; a server's cache is
     // the server's own, so a server's connection string gets nothing.
     void SetPageCache(int pages) noexcept { pageCache_ = pages; }
+    // Whether the connects from now on ask the engine to fire none of the database's own
+    // triggers (ON CONNECT, ON DISCONNECT, the transaction ones; isc_dpb_no_db_triggers). The
+    // engine lets only the database's owner and SYSDBA skip them and refuses the attach of
+    // anyone else who asks: such a connect is made once more without asking, and the
+    // triggers then run as for any other user (DatabaseTriggersSkipped tells which it was).
+    void SetSkipDatabaseTriggers(bool skip) noexcept { skipDatabaseTriggers_ = skip; }
+    // Whether the last connect was made without the database's triggers.
+    bool DatabaseTriggersSkipped() const noexcept { return triggersSkipped_; }
 
     const DatabaseHandle& Handle() const noexcept { return handle_; }
     IBTransaction& InternalTransaction() noexcept { return internal_; }
@@ -76,7 +84,9 @@ private:
     template <typename Work>
     void AtPlace(const std::string& table, Work&& work);
     void BuildParameterBlock();
-    void FitParameterBlockTo(const std::string& databaseName);
+    void FitParameterBlockTo(const std::string& databaseName, bool skipTriggers);
+    // isc_attach_database with the block as it stands; the status of a refusal in status.
+    bool Attach(ISC_STATUS* status);
     void ReadDialect();
     // Runs one catalogue query in the internal transaction, with parameter as the value of its
     // one parameter when given, and fills target with the values of column (the only one when
@@ -90,11 +100,14 @@ private:
     int sqlDialect_ = kDefaultSQLDialect;
     int dbSqlDialect_ = 1;
     // The user and password items (16 bytes); a server's connection string adds the connect
-    // timeout item (6 bytes) for its connects, a local file the page cache's (up to 32 bytes).
-    std::array<char, 48> parameterBlock_{};
+    // timeout item (6 bytes) for its connects, a local file the page cache's (up to 32 bytes);
+    // then the item that skips the database's triggers (3 bytes).
+    std::array<char, 64> parameterBlock_{};
     std::size_t parameterBlockLength_ = 0;
     bool parameterBlockBuilt_ = false;
     int pageCache_ = 0;
+    bool skipDatabaseTriggers_ = false;
+    bool triggersSkipped_ = false;
     IBTransaction internal_;
     IBTransaction default_;
     IBTable table_;

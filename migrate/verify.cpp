@@ -56,9 +56,12 @@ bool Run(const std::string& path, int dialect, const std::vector<const Statement
     return false;
 }
 
+// Read as KORVENT, the copy's owner, so that the copy's own triggers (LEFT's, made on it)
+// stay quiet.
 schema::Model Read(const std::string& path) {
     ib::IBDatabase database("IBDatabase1");
     database.SetDatabaseName(path);
+    database.SetSkipDatabaseTriggers(true);
     schema::SchemaReader reader(database);
     schema::Model model = reader.Read();
     database.Disconnect();
@@ -81,7 +84,7 @@ Verification VerifyScript(const schema::Model& left, const schema::Model& right,
     PrivateDirectory directory;
     const std::string path = directory.Path() + "/copy.fdb";
     const int dialect = left.database.dialect;
-    CreateDatabaseFile(path, "SYSDBA", dialect, {});
+    CreateDatabaseFile(path, "KORVENT", dialect, {});
     const Script build = GenerateScript(empty, target);
     std::vector<const Statement*> statements;
     for (const auto& s : build.statements) {

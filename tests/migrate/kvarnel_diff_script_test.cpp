@@ -734,6 +734,48 @@ TEST_F(KvarnelDiffScript, TheScriptsOwnNamesAreWholeAndTakeNoNameThatIsThere) {
     }
 }
 
+// The database's own connect and transaction triggers write an audit table. --schema and
+// --script attach without them where KORVENT may skip them (a file KORVENT owns); elsewhere the
+// engine refuses to skip them for KORVENT, and they run as for the designed comparison.
+TEST_F(KvarnelDiffScript, SchemaAndScriptSkipTheDatabasesTriggersWhereKorventMay) {
+    // A commit trigger that writes makes the read-only transactions of the catalogue's reading
+    // fail: only a file whose triggers are skipped can have one.
+    const auto make = [&](const std::string& path, const std::string& owner, bool commits) {
+        const ProgramRun made = Isql(
+            "", "CREATE DATABASE '" + path + "' USER " + owner + ";\n"
+                "CREATE TABLE AUDIT (EVENT VARCHAR(20), T INTEGER);\n"
+                "SET TERM ^ ;\n"
+                "CREATE TRIGGER TR_CONNECT ON CONNECT AS BEGIN INSERT INTO AUDIT VALUES ('connect', 1); END^\n" +
+                std::string(commits ? "CREATE TRIGGER TR_COMMIT ON TRANSACTION COMMIT AS BEGIN INSERT INTO AUDIT VALUES ('commit', 1); END^\n" : "") +
+                "SET TERM ; ^\n"
+                "COMMIT;\n");
+        ASSERT_EQ(made.status, 0) << made.out;
+    };
+    const auto audited = [&](const std::string& path) {
+        return Rows(path, "SELECT COUNT(*) AS N FROM AUDIT");
+    };
+    make(Path("OWN_L.FDB"), "KORVENT", true);
+    make(Path("OWN_R.FDB"), "KORVENT", true);
+    const std::string none = audited(Path("OWN_L.FDB"));
+    for (const QStringList& args :
+         {QStringList{"--schema"}, QStringList{"--script"}, QStringList{"--script", "--verify"}}) {
+        SCOPED_TRACE(args.join(" ").toStdString());
+        const ProgramRun r = Diff(QStringList(args)
+                                  << QString::fromStdString(Path("OWN_L.FDB"))
+                                  << QString::fromStdString(Path("OWN_R.FDB")));
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(audited(Path("OWN_L.FDB")), none);
+        EXPECT_EQ(audited(Path("OWN_R.FDB")), none);
+    }
+    // SYSDBA's file: KORVENT may not skip its triggers, and the comparison still runs.
+    make(Path("SYS_L.FDB"), "SYSDBA", false);
+    make(Path("SYS_R.FDB"), "SYSDBA", false);
+    const ProgramRun r = Diff({"--schema", QString::fromStdString(Path("SYS_L.FDB")),
+                               QString::fromStdString(Path("SYS_R.FDB"))});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(audited(Path("SYS_L.FDB")), none);
+}
+
 // The UPDATE that copies a column into its new type writes every row: the table's own triggers
 // must not fire for it (nor refuse it), and a check that rows broke before it was added must not
 // stop it.

@@ -2,11 +2,14 @@
 // loss codes and counts, and how the script text writes them.
 
 #include "migrate/script_generator.h"
+#include "migrate/sql_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -490,6 +493,93 @@ TEST(ScriptGenerator, DialectOneWritesNamesBare) {
     const Script s = GenerateScript(left, right);
     EXPECT_EQ(Texts(s), std::vector<std::string>{"ALTER TABLE CUSTOMER ALTER NAME TYPE VARCHAR(60) "
                                                  "CHARACTER SET NONE"});
+}
+
+TEST(SqlText, NamesAStatementCanHold) {
+    struct Case {
+        const char* name;
+        int dialect;
+        bool writable;
+    };
+    const std::vector<Case> cases = {
+        {"CUSTOMER", 1, true},   {"RDB$X_1", 1, true},  {"customer", 1, false},
+        {"A B", 1, false},       {"1A", 1, false},      {"SELECT", 1, false},
+        {"NAME", 1, true},       {"S;DROP", 1, false},  {"", 1, false},
+        {"a \"b\"\nc;", 3, true}, {"ő", 3, true},       {"\xC5", 3, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WritableName(c.name, c.dialect), c.writable) << c.name;
+    EXPECT_FALSE(WritableName(std::string("A\0B", 3), 3));
+}
+
+TEST(SqlText, CutsOnWholeCharactersAndEndsSourcesOffTheirComments) {
+    EXPECT_EQ(CutOnCharacter("abcdef", 4), "abcd");
+    EXPECT_EQ(CutOnCharacter("abő", 3), "ab");
+    EXPECT_EQ(CutOnCharacter("abő", 4), "abő");
+    EXPECT_EQ(CutOnCharacter("a€", 3), "a");
+    EXPECT_EQ(EndedSource("SELECT A FROM T -- c"), "SELECT A FROM T -- c\n");
+    EXPECT_EQ(EndedSource("-- c\nSELECT A FROM T"), "-- c\nSELECT A FROM T");
+    EXPECT_EQ(EndedSource("DEFAULT 0"), "DEFAULT 0");
+    EXPECT_EQ(BodyTerminator("BEGIN END"), "^");
+    EXPECT_EQ(BodyTerminator("IF (A ^= 1) THEN"), "!!");
+    EXPECT_EQ(BodyTerminator("^ !! # @@ ~~ ^^^ &&& %%%"), "^^^^");
+}
+
+TEST(SqlText, SourceTokensSkipEveryLiteralAndComment) {
+    struct Case {
+        const char* what;
+        std::string source;
+        std::set<std::string> tokens;
+    };
+    const std::vector<Case> cases = {
+        {"words and a delimited name", "select a, \"b\"\"c\" from t",
+         {"SELECT", "A", "b\"c", "FROM", "T"}},
+        {"a doubled quote", "x = 'it''s c'; y", {"X", "Y"}},
+        {"q with braces", "x = q'{it's c}'; y", {"X", "Y"}},
+        {"q with its own delimiter", "x = Q'!it's c!'; y", {"X", "Y"}},
+        {"q with angle brackets", "x = q'<a'b>'; y", {"X", "Y"}},
+        {"a word ending in q", "seq'c' y", {"SEQ", "Y"}},
+        {"comments", "x -- it's c\n/* c' */ y", {"X", "Y"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SourceTokens(c.source), c.tokens) << c.what;
+}
+
+// A name the dialect cannot write takes its statements with it, and never reaches the text.
+TEST(ScriptGenerator, NamesDialectOneCannotWriteAreRefusedWithTheirStatements) {
+    Model left = Shop();
+    left.database.dialect = 1;
+    Model right = left;
+    right.sequences.push_back({"S;DROP TABLE ITEM;--", 0, 1, {}});
+    right.tables[0].columns.push_back(Col("lower", Integer()));
+    right.tables[0].columns.push_back(Col("PLAIN", Integer()));
+    const Script s = GenerateScript(left, right);
+    std::vector<std::string> refused;
+    for (const auto& r : s.refusals) refused.push_back(r.object);
+    EXPECT_EQ(refused, (std::vector<std::string>{"S;DROP TABLE ITEM;--", "CUSTOMER.lower"}));
+    const std::string text = ScriptText(s, {"L", "R", true});
+    EXPECT_EQ(text.find("CREATE SEQUENCE"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x01'), std::string::npos) << text;
+    EXPECT_NE(text.find("ALTER TABLE CUSTOMER ADD PLAIN INTEGER;"), std::string::npos) << text;
+}
+
+// What the databases and the command line put into comments stays on its line there.
+TEST(ScriptGenerator, CommentsHoldNamesAndPathsOnTheirLine) {
+    Model left = Shop();
+    left.tables[0].name = "OLD\nDROP TABLE ITEM;\n--";
+    Model right = Shop();
+    right.tables.erase(right.tables.begin());
+    for (Model* m : {&left, &right}) {
+        m->constraints.clear();
+        m->indexes.clear();
+    }
+    const Script s = GenerateScript(left, right);
+    const std::string text = ScriptText(s, {"/d\nDROP TABLE ITEM;\n--/L.FDB", "R", false});
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(line.empty() || line.starts_with("--") || line == "COMMIT;") << line;
+    }
+    EXPECT_NE(text.find("-- BAL (ezt módosítja): /d\\nDROP TABLE ITEM;\\n--/L.FDB\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(ScriptGenerator, TypesAsDdlWritesThem) {
