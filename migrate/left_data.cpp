@@ -4,6 +4,7 @@
 #include "firebird/ib_statement.h"
 #include "firebird/ib_transaction.h"
 #include "firebird/sql_quote.h"
+#include "migrate/sql_text.h"
 
 #include <exception>
 
@@ -30,6 +31,15 @@ void DatabaseLeftData::Close() {
         database_->Disconnect();
         database_.reset();
     }
+}
+
+// A count is asked only with names the dialect can write: one it cannot would be read as other
+// SQL than a name (dialect 1 writes names bare), and its count is unknown.
+bool DatabaseLeftData::Writable(const std::vector<std::string>& names) const {
+    for (const auto& name : names) {
+        if (!name.empty() && !WritableName(name, dialect_)) return false;
+    }
+    return true;
 }
 
 std::string DatabaseLeftData::Name(const std::string& name) const {
@@ -103,6 +113,7 @@ bool DatabaseLeftData::CountWith(const std::string& table, const std::string& co
 }
 
 std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
+    if (!Writable({table})) return std::nullopt;
     TableCounts& counts = tables_[table];
     if (!counts.counted) {
         counts.rows = Count("select count(*) from " + Name(table));
@@ -113,6 +124,7 @@ std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
 
 std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
                                                  const std::string& column) {
+    if (!Writable({table, column})) return std::nullopt;
     TableCounts& counts = tables_[table];
     if (const auto found = counts.nulls.find(column); found != counts.nulls.end()) {
         return found->second;
@@ -124,6 +136,7 @@ std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
 std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
                                                       const std::vector<std::string>& columns,
                                                       const std::vector<std::string>& collations) {
+    if (!Writable({table}) || !Writable(columns) || !Writable(collations)) return std::nullopt;
     std::string list, notNull;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string& c = columns[i];
@@ -142,6 +155,10 @@ std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
 std::optional<long long> DatabaseLeftData::Orphans(
     const std::string& table, const std::vector<std::string>& columns,
     const std::string& referenced, const std::vector<std::string>& referencedColumns) {
+    if (!Writable({table}) || !Writable(columns) || !Writable(referencedColumns) ||
+        (!referenced.empty() && !Writable({referenced}))) {
+        return std::nullopt;
+    }
     std::string notNull, match;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) notNull += " and ";

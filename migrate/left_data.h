@@ -65,6 +65,7 @@ private:
     // Counts the table's rows and the column's NULLs by one statement. False when the engine
     // refused it.
     bool CountWith(const std::string& table, const std::string& column, TableCounts& counts);
+    bool Writable(const std::vector<std::string>& names) const;
     std::string Name(const std::string& name) const;
 
     std::string path_;
