@@ -729,11 +729,17 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
         if (line.starts_with("isc_rollback_transaction")) rollback.push_back(line);
         if (line.starts_with("isc_detach_database")) detach.push_back(line);
     }
-    EXPECT_EQ(attach.size(), 2u);
-    // Each with a small page cache: the reader scans each catalogue table once.
+    // Each with a small page cache: the reader scans each catalogue table once. Each first
+    // asks to skip the database's triggers (72, isc_dpb_no_db_triggers), which the engine
+    // refuses KORVENT in a file SYSDBA owns, then attaches without asking.
+    ASSERT_EQ(attach.size(), 4u);
+    int refused = 0, attached = 0;
     for (const auto& line : attach) {
-        EXPECT_NE(line.find(",87,23,DefaultDbCachePages=128 -> 0"), std::string::npos) << line;
+        refused += line.ends_with(",87,23,DefaultDbCachePages=128,72,1,1 -> 335544788") ? 1 : 0;
+        attached += line.ends_with(",87,23,DefaultDbCachePages=128 -> 0") ? 1 : 0;
     }
+    EXPECT_EQ(refused, 2) << attach[0];
+    EXPECT_EQ(attached, 2) << attach[1];
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.
@@ -764,7 +770,8 @@ TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
         attached += line.starts_with("isc_attach_database") ? 1 : 0;
         detached += line == "isc_detach_database -> 0" ? 1 : 0;
     }
-    EXPECT_EQ(attached, 2);
+    // Two for each file: one that asks to skip its triggers and is refused, one that is not.
+    EXPECT_EQ(attached, 4);
     EXPECT_EQ(detached, 2);
 }
 
