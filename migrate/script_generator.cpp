@@ -2445,7 +2445,14 @@ void Generator::Mappings() {
             return {};
         }
         if (!m.database.empty()) text += " IN " + N(m.database);
-        text += " FROM " + (m.from == "*" ? "ANY " + N(m.fromType) : N(m.fromType) + " " + N(m.from));
+        // The kind of whom it maps (USER, GROUP, ...) is a word of the statement's grammar;
+        // written bare, a dialect-1 database takes it too.
+        const bool word = !m.fromType.empty() &&
+                          std::all_of(m.fromType.begin(), m.fromType.end(), [](char c) {
+                              return (c >= 'A' && c <= 'Z') || c == '_';
+                          });
+        const std::string kind = word ? m.fromType : N(m.fromType);
+        text += " FROM " + (m.from == "*" ? "ANY " + kind : kind + " " + N(m.from));
         text += m.toType == 1 ? " TO ROLE" : " TO USER";
         if (!m.to.empty()) text += " " + N(m.to);
         return text;
