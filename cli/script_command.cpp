@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <set>
+#include <string_view>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -60,6 +61,21 @@ std::string StatementsJson(const std::string& left, const std::string& right, co
     return json;
 }
 
+// Each line with its control characters escaped (isql's lines may quote a name or text that
+// holds them), the lines kept apart.
+std::string EscapedLines(const std::string& text) {
+    std::string escaped;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t to = text.find('\n', from);
+        escaped += EscapeControls(std::string_view(text).substr(
+            from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos) return escaped;
+        escaped += '\n';
+        from = to + 1;
+    }
+}
+
 }  // namespace
 
 int RunScriptCommand(const std::string& left, const std::string& right, const DiffOptions& options,
@@ -89,8 +105,7 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         data = std::make_unique<DatabaseLeftData>(left, l.database.dialect,
                                                   std::move(leftConnection));
         script = GenerateScript(l, r, data.get());
-        // --verify asks again, of the same counts.
-        if (!options.verify) data->Close();
+        data->Close();
     } catch (const std::exception& failure) {
         return fail(FailureText(failure));
     }
@@ -112,12 +127,13 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         if (!options.allowDataLoss) trouble = true;
     }
 
+    // What is printed is what --verify runs, held-back statements commented out and all.
+    const std::string text = ScriptText(script, {left, right, options.allowDataLoss});
     std::string verification;
     bool converged = false;
     if (options.verify) {
         try {
-            const Verification v = VerifyScript(l, r, options.allowDataLoss, data.get());
-            data->Close();
+            const Verification v = VerifyScriptText(l, r, text);
             if (v.copyFailed) {
                 verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
                                "\nAz utasítás: " + v.failedStatement;
@@ -126,9 +142,11 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
                     "A BAL oldal másolata nem egyezik a BAL oldallal, a szkript nem "
                     "próbálható ki rajta: " +
                     schema::FindingLine(v.copyDifferences.front());
-            } else if (!v.failedStatement.empty()) {
-                verification = "A szkript a másolaton hibára futott: " + v.failure +
-                               "\nAz utasítás: " + v.failedStatement;
+            } else if (!v.notRun.empty()) {
+                verification = "A szkript nem próbálható ki a másolaton: " + EscapedLines(v.notRun);
+            } else if (!v.scriptFailure.empty()) {
+                verification =
+                    "A szkript a másolaton hibára futott: " + EscapedLines(v.scriptFailure);
             } else if (!v.remaining.empty()) {
                 verification = "A szkript a másolaton nem vezetett egyezésre; az első eltérés: " +
                                schema::FindingLine(v.remaining.front());
@@ -152,7 +170,7 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         out << StatementsJson(left, right, script, options.allowDataLoss, nullptr,
                               options.verify ? &verified : nullptr);
     } else {
-        out << ScriptText(script, {left, right, options.allowDataLoss});
+        out << text;
     }
     out.flush();
     if (!out) {

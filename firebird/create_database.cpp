@@ -110,7 +110,10 @@ int RunStatementsAs(const std::string& path, const std::string& user, int dialec
         database.Reset();
     } catch (...) {
         database.ReleaseQuietly();
-        throw;
+        // After a refused statement the detach mostly fails for that statement's reason (a
+        // full disk leaves its transaction neither committed nor rolled back): the refusal is
+        // what is told.
+        if (refused < 0) throw;
     }
     return refused;
 }

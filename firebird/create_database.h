@@ -22,7 +22,8 @@ void CreateDatabaseFile(const std::string& path, const std::string& owner, int d
 // -nodbtriggers), and detaches. Stops
 // at the first statement the engine refuses: returns its index and
 // puts the engine's message in `failure`; returns -1 when every statement ran. A file that cannot
-// be attached raises the client library's error.
+// be attached, or a detach that fails after every statement ran, raises the client library's
+// error; after a refused statement, a failed detach is not told.
 int RunStatementsAs(const std::string& path, const std::string& user, int dialect,
                     const std::vector<std::string>& statements, std::string& failure);
 

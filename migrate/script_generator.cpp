@@ -136,8 +136,8 @@ constexpr long long kFormatMargin = 10;
 
 class Generator {
 public:
-    Generator(const Model& left, const Model& right, LeftData* data)
-        : L(left), R(right), data_(data), dialect_(left.database.dialect) {}
+    Generator(const Model& left, const Model& right, LeftData* data, GenerateOptions options)
+        : L(left), R(right), data_(data), dialect_(left.database.dialect), options_(options) {}
 
     Script Run();
 
@@ -448,6 +448,8 @@ private:
     // Every statement of a table that makes a record format, likewise.
     std::map<std::string, std::vector<std::pair<int, std::size_t>>> formatStatements_;
     std::set<std::string> positioned_;  // tables whose columns are put in order
+    GenerateOptions options_;
+    mutable int notNullNames_ = 0;  // the NOT NULL constraints named so far (keepGeneratedNames)
 };
 
 // Every name a model gives anything, whatever its kind: a name the script makes for itself
@@ -553,7 +555,14 @@ std::string Generator::ColumnDefinition(const Column& c, const std::string& name
         if (c.identityStart != 0) text += " (START WITH " + std::to_string(c.identityStart) + ")";
     }
     if (c.defaultSource) text += " " + Written(c.defaultSource);
-    if (c.notNull) text += " NOT NULL";
+    if (c.notNull) {
+        // Named, so that the engine's INTEG_n counter, which starts again on a new database,
+        // takes no name a key or check is given later.
+        if (options_.keepGeneratedNames) {
+            text += " CONSTRAINT " + N("KV$NN_" + std::to_string(++notNullNames_));
+        }
+        text += " NOT NULL";
+    }
     if (!c.domain.empty()) {
         if (!c.collation.empty()) text += " COLLATE " + N(c.collation);
     } else {
@@ -679,7 +688,9 @@ std::string Generator::ViewText(const View& v) const {
 
 std::string Generator::ConstraintText(const Constraint& c, const Model& m) const {
     std::string text = "ALTER TABLE " + N(c.table) + " ADD ";
-    if (!IsGeneratedName(c.name, "INTEG_")) text += "CONSTRAINT " + N(c.name) + " ";
+    if (options_.keepGeneratedNames || !IsGeneratedName(c.name, "INTEG_")) {
+        text += "CONSTRAINT " + N(c.name) + " ";
+    }
     if (c.kind == ConstraintKind::Check) return text + Written(c.checkSource);
     std::vector<std::string> columns;
     for (const auto& name : c.columns) columns.push_back(N(name));
@@ -698,6 +709,9 @@ std::string Generator::ConstraintText(const Constraint& c, const Model& m) const
     bool descending = false;
     for (const auto& index : m.indexes) {
         if (index.name == c.index) descending = index.descending;
+    }
+    if (options_.keepGeneratedNames) {
+        return text + " USING " + (descending ? "DESC " : "") + "INDEX " + N(c.index);
     }
     const bool named = !IsGeneratedIndex(c.index) && c.index != c.name;
     if (named || descending) {
@@ -2788,8 +2802,9 @@ std::string TypeDdl(const DataType& t, int dialect) {
     return text;
 }
 
-Script GenerateScript(const Model& left, const Model& right, LeftData* data) {
-    return Generator(left, right, data).Run();
+Script GenerateScript(const Model& left, const Model& right, LeftData* data,
+                      GenerateOptions options) {
+    return Generator(left, right, data, options).Run();
 }
 
 int WrittenStatements(const Script& script, bool allowDataLoss) {

@@ -89,10 +89,19 @@ struct Script {
     std::vector<Refusal> refusals;
 };
 
+struct GenerateOptions {
+    // Every key, unique key, foreign key and check is written with its name, the engine's
+    // INTEG_n included, and each key with USING [DESC] INDEX and its index's name, RDB$PRIMARYn
+    // and the like included; every NOT NULL column gets a name of its own (KV$NN_n), so that the
+    // engine's counter takes none of those names. For a schema made from an empty one that is to
+    // carry left's names, as the copy that --verify runs the script on.
+    bool keepGeneratedNames = false;
+};
+
 // The statements that make left like right. `data` is asked about left's rows for the loss
 // warnings; without it, counts are unknown.
 Script GenerateScript(const schema::Model& left, const schema::Model& right,
-                      LeftData* data = nullptr);
+                      LeftData* data = nullptr, GenerateOptions options = {});
 
 struct ScriptTextOptions {
     std::string leftName;  // for the header comment

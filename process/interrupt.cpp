@@ -1,5 +1,7 @@
 #include "process/interrupt.h"
 
+#include "core/stop_cleanup.h"
+
 #include <atomic>
 #include <csignal>
 #include <string>
@@ -36,6 +38,9 @@ const char* SignalName(int signal) {
     for (;;) {
         int signal = 0;
         if (sigwait(&set, &signal) != 0) continue;
+        // What may not outlive the process goes first: a child it started, a temporary
+        // directory with a database copy in it.
+        RunStopCleanups();
         const bool comparing = atRest == StoppedWork::Comparison || comparisonsUnderWay.load() > 0;
         const std::string message =
             std::string(comparing ? "Kvarnel: Az összehasonlítást megszakította a(z) "
@@ -43,7 +48,7 @@ const char* SignalName(int signal) {
             SignalName(signal) + " jelzés.\n";
         const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
         (void)ignored;
-        // Nothing is flushed and nothing detached: what the report holds so far is never
+        // Nothing else is flushed and nothing detached: what the report holds so far is never
         // finished, and the engine's files stay as its careful writes left them.
         _exit(128 + signal);
     }

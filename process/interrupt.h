@@ -16,9 +16,10 @@ enum class StoppedWork {
 
 // Blocks SIGINT, SIGTERM and SIGHUP in this thread and in every thread started after it, the
 // client library's and Qt's among them, and lets one thread of its own wait for them. On any of
-// them it writes "Kvarnel: " and the message to stderr and ends the process with 128 + the
-// signal's number at once, without running anything else: no lock is taken, so neither a
-// comparison under way nor a write blocked on a full pipe holds it up. Call it first, before
+// them it runs the registered cleanups (core/stop_cleanup.h: a child process killed, a temporary
+// directory removed), writes "Kvarnel: " and the message to stderr and ends the process with
+// 128 + the signal's number at once, without running anything else: no other lock is taken, so
+// neither a comparison under way nor a write blocked on a full pipe holds it up. Call it first, before
 // the client library is loaded and before any thread is started; once only.
 void StopAtOnceOnSignals(StoppedWork atRest);
 

@@ -2,8 +2,13 @@
 // made alike in both directions by running the printed script with isql-fb on a copy; then
 // --schema finds nothing and a second --script prints no statement. Rows that a rebuild touches
 // keep their values. Without --allow-data-loss nothing is lost, and the counts in the warnings
-// are LEFT's.
+// are LEFT's. --verify runs the printed text with isql on a copy that carries LEFT's names, and
+// leaves nothing behind when a signal stops it or its temporary directory fills up.
 
+#include "firebird/ib_database.h"
+#include "migrate/script_generator.h"
+#include "migrate/verify.h"
+#include "schema/schema_reader.h"
 #include "tests/fixture/database_fixture.h"
 #include "tests/schema/isql_script.h"
 
@@ -15,18 +20,25 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace kvarnel::testing {
 namespace {
@@ -229,6 +241,32 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return dir.File(name); }
+
+    // kvarnel-diff --script --verify with TMPDIR set to tmp, started: the caller waits.
+    void StartVerify(QProcess& p, const std::string& left, const std::string& right,
+                     const std::string& tmp, const QStringList& more = {"--allow-data-loss"}) {
+        const std::string lock = dir.File("lock-verify-" + std::to_string(++runs));
+        std::filesystem::create_directories(lock);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("KVARNEL_PASSWORD", "4711");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(lock));
+        env.insert("TMPDIR", QString::fromStdString(tmp));
+        p.setProcessEnvironment(env);
+        QStringList args = {"--script", "--verify"};
+        args << more << QString::fromStdString(left) << QString::fromStdString(right);
+        p.start(KVARNEL_DIFF, args);
+        EXPECT_TRUE(p.waitForStarted());
+    }
+
+    ProgramRun Verify(const std::string& left, const std::string& right, const std::string& tmp,
+                      const QStringList& more = {"--allow-data-loss"}) {
+        QProcess p;
+        StartVerify(p, left, right, tmp, more);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
 
     fixture::TempDir dir;
     int runs = 0;
@@ -1617,6 +1655,271 @@ TEST_F(KvarnelDiffScript, VerifyTriesTheScriptOnACopyAndRemovesIt) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
+
+// The script names what the engine named on LEFT (DROP CONSTRAINT INTEG_n): the copy carries
+// those names, its keys' indexes too, and no NOT NULL of the copy takes one of them.
+TEST_F(KvarnelDiffScript, VerifyRunsAScriptThatNamesLeftsGeneratedConstraints) {
+    const auto side = [](bool right) {
+        return std::vector<std::string>{
+            // LEFT's engine counters run ahead of a new database's.
+            "CREATE TABLE GONE (A INTEGER NOT NULL PRIMARY KEY, B INTEGER UNIQUE, CHECK (B > 1))",
+            "DROP TABLE GONE",
+            "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, CODE INTEGER NOT NULL UNIQUE)",
+            std::string("CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, P_ID INTEGER "
+                        "REFERENCES P, Q INTEGER") +
+                (right ? "" : " CHECK (Q > 0)") + ", R INTEGER" + (right ? "" : " UNIQUE") +
+                ", S INTEGER NOT NULL" + (right ? " UNIQUE" : "") + ")",
+            "GRANT SELECT ON P TO KORVENT",
+            "GRANT SELECT ON C TO KORVENT",
+        };
+    };
+    fixture::CreateDatabase(Path("G_L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("G_R.FDB"), 3, side(true));
+    const std::string tmp = Path("tmp-generated");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r = Verify(Path("G_L.FDB"), Path("G_R.FDB"), tmp);
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_EQ(r.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+              "adott.\n");
+    // Two of LEFT's names, each as the script drops it.
+    std::size_t drops = 0;
+    for (std::size_t at = 0; (at = r.out.find("DROP CONSTRAINT \"INTEG_", at)) != std::string::npos;
+         ++at) {
+        ++drops;
+    }
+    EXPECT_EQ(drops, 2u) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// VerifyScriptText runs what it is given, as isql reads it, and nothing else.
+class VerifyText : public KvarnelDiffScript {
+protected:
+    static schema::Model Read(const std::string& path) {
+        ib::IBDatabase database("IBDatabase1");
+        database.SetDatabaseName(path);
+        schema::SchemaReader reader(database);
+        schema::Model model = reader.Read();
+        database.Disconnect();
+        return model;
+    }
+
+    void SetUp() override {
+        const auto side = [](const std::string& extra) {
+            return std::vector<std::string>{
+                "CREATE TABLE KEEP (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER CHECK (A > 0))",
+                "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY" + extra + ")",
+            };
+        };
+        fixture::CreateDatabase(Path("T_L.FDB"), 3, side(""));
+        fixture::CreateDatabase(Path("T_R.FDB"), 3, side(", B VARCHAR(10)"));
+        left = Read(Path("T_L.FDB"));
+        right = Read(Path("T_R.FDB"));
+        text = migrate::ScriptText(migrate::GenerateScript(left, right),
+                                   {Path("T_L.FDB"), Path("T_R.FDB"), false});
+        tmp = Path("tmp-text");
+        std::filesystem::create_directories(tmp);
+        const char* before = std::getenv("TMPDIR");
+        savedTmp = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedTmp) {
+            setenv("TMPDIR", savedTmp->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+
+    // The text with `inserted` put in before the first line that starts with `before`.
+    std::string Forged(const std::string& before, const std::string& inserted) const {
+        const auto at = text.find("\n" + before);
+        EXPECT_NE(at, std::string::npos) << text;
+        std::string forged = text;
+        forged.insert(at + 1, inserted);
+        return forged;
+    }
+
+    schema::Model left, right;
+    std::string text, tmp;
+    std::optional<std::string> savedTmp;
+};
+
+TEST_F(VerifyText, ThePrintedTextConverges) {
+    const migrate::Verification v = migrate::VerifyScriptText(left, right, text);
+    EXPECT_FALSE(v.copyFailed) << v.failure;
+    EXPECT_TRUE(v.copyDifferences.empty());
+    EXPECT_EQ(v.notRun, "");
+    EXPECT_EQ(v.scriptFailure, "");
+    EXPECT_TRUE(v.remaining.empty());
+}
+
+// A live statement hidden among the comments is run, and the copy shows what it did.
+TEST_F(VerifyText, AForgedStatementIsRunAndFound) {
+    const migrate::Verification v = migrate::VerifyScriptText(
+        left, right, Forged("-- JOBB (a minta)", "DROP TABLE \"KEEP\";\n"));
+    EXPECT_EQ(v.scriptFailure, "");
+    ASSERT_FALSE(v.remaining.empty());
+    EXPECT_EQ(v.remaining.front().kind, schema::ObjectKind::Table);
+    EXPECT_EQ(v.remaining.front().name, "KEEP");
+    EXPECT_EQ(v.remaining.front().change, schema::Change::OnlyRight);
+}
+
+// A statement the engine refuses stops isql: its error lines and where in the script it was.
+TEST_F(VerifyText, ARefusedStatementIsToldWithItsLine) {
+    const migrate::Verification v = migrate::VerifyScriptText(
+        left, right, Forged("ALTER TABLE", "DROP TABLE \"NOSUCH\";\n"));
+    // The line the forged statement is on.
+    const std::string forged = Forged("ALTER TABLE", "");
+    const auto at = forged.find("\nALTER TABLE") + 1;
+    const auto line = std::count(forged.begin(), forged.begin() + at, '\n') + 1;
+    EXPECT_EQ(v.scriptFailure, "Statement failed, SQLSTATE = 42S02\n"
+                               "unsuccessful metadata update\n"
+                               "-DROP TABLE NOSUCH failed\n"
+                               "-SQL error code = -607\n"
+                               "-Invalid command\n"
+                               "-Table NOSUCH does not exist\n"
+                               "(a szkript " + std::to_string(line) + ". sorában kezdődő utasítás)");
+    EXPECT_TRUE(v.remaining.empty());
+}
+
+// A terminator lost: isql reads the last statement and the COMMIT as one, and refuses it.
+TEST_F(VerifyText, ALostTerminatorFails) {
+    std::string broken = text;
+    const auto at = broken.rfind(";\n\nCOMMIT;");
+    ASSERT_NE(at, std::string::npos) << text;
+    broken.erase(at, 1);
+    const migrate::Verification v = migrate::VerifyScriptText(left, right, broken);
+    EXPECT_NE(v.scriptFailure.find("Statement failed"), std::string::npos) << v.scriptFailure;
+    EXPECT_TRUE(v.remaining.empty());
+}
+
+TEST_F(VerifyText, WithoutIsqlNothingConverges) {
+    const std::string empty = Path("no-programs");
+    std::filesystem::create_directories(empty);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", empty.c_str(), 1);
+    const migrate::Verification v = migrate::VerifyScriptText(left, right, text);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(v.notRun, "az isql-fb nem található a PATH könyvtáraiban.");
+    EXPECT_TRUE(v.remaining.empty());
+}
+
+// A pair of a few hundred tables: the copy takes a while to make, and isql to change it.
+class BigPair : public KvarnelDiffScript {
+protected:
+    static void SetUpTestSuite() {
+        shared = std::make_unique<fixture::TempDir>();
+        for (const bool right : {false, true}) {
+            std::vector<std::string> statements;
+            for (int i = 0; i < 300; ++i) {
+                statements.push_back("CREATE TABLE T" + std::to_string(i) +
+                                     " (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(40), B INTEGER "
+                                     "CHECK (B > 0), C INTEGER UNIQUE" +
+                                     (right ? ", D INTEGER" : "") + ")");
+            }
+            fixture::CreateDatabase(right ? Right() : Left(), 3, statements);
+        }
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+    static std::string Left() { return shared->File("BIG_L.FDB"); }
+    static std::string Right() { return shared->File("BIG_R.FDB"); }
+
+    // The kvarnel-verify-* directories under tmp.
+    static std::vector<std::filesystem::path> Copies(const std::string& tmp) {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+            if (e.path().filename().string().rfind("kvarnel-verify-", 0) == 0) {
+                found.push_back(e.path());
+            }
+        }
+        return found;
+    }
+
+    // The processes whose command line names tmp.
+    static int ProcessesNaming(const std::string& tmp) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const std::string pid = e.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(e.path() / "cmdline", std::ios::binary);
+            std::stringstream line;
+            line << in.rdbuf();
+            if (line.str().find(tmp) != std::string::npos) ++n;
+        }
+        return n;
+    }
+
+    static std::unique_ptr<fixture::TempDir> shared;
+};
+
+std::unique_ptr<fixture::TempDir> BigPair::shared;
+
+// Stopped while it makes the copy or while isql runs on it, --verify leaves neither the copy
+// nor isql behind.
+TEST_F(BigPair, ASignalLeavesNoCopyAndNoIsql) {
+    struct Stop {
+        int signal;
+        const char* name;
+        const char* waitFor;  // in the copy's directory
+    };
+    for (const Stop stop : {Stop{SIGTERM, "SIGTERM", "copy.fdb"}, Stop{SIGINT, "SIGINT", "script.sql"},
+                            Stop{SIGHUP, "SIGHUP", "script.sql"}}) {
+        SCOPED_TRACE(stop.name);
+        const std::string tmp = Path(std::string("tmp-") + stop.name);
+        std::filesystem::create_directories(tmp);
+        QProcess p;
+        StartVerify(p, Left(), Right(), tmp);
+        bool seen = false;
+        for (int i = 0; i < 6000 && !seen && p.state() == QProcess::Running; ++i) {
+            for (const auto& copy : Copies(tmp)) {
+                std::error_code ignored;
+                seen = seen || std::filesystem::exists(copy / stop.waitFor, ignored);
+            }
+            // isql started: its command line names the copy.
+            if (seen && std::string(stop.waitFor) == "script.sql") {
+                seen = ProcessesNaming(tmp) > 0;
+            }
+            if (!seen) QThread::msleep(5);
+        }
+        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), stop.signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + stop.signal);
+        EXPECT_NE(p.readAllStandardError().toStdString().find(
+                      std::string("a(z) ") + stop.name + " jelzés.\n"),
+                  std::string::npos);
+        EXPECT_TRUE(Copies(tmp).empty());
+        EXPECT_EQ(ProcessesNaming(tmp), 0);
+    }
+}
+
+// A TMPDIR that fills up: the first failure is told, the engine's own message naming the lack of
+// space, and nothing is left in it. Needs root, for a small tmpfs of its own.
+TEST_F(BigPair, AFullTemporaryDirectoryIsToldAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // Sizes at which the copy, its statements or isql's run on it fill the directory.
+    for (const char* size : {"2500k", "4m", "6m", "7m"}) {
+        SCOPED_TRACE(size);
+        const std::string tmp = Path(std::string("full-") + size);
+        std::filesystem::create_directories(tmp);
+        const std::string options = std::string("size=") + size + ",mode=0700";
+        if (mount("tmpfs", tmp.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            GTEST_SKIP() << "tmpfs cannot be mounted: " << std::strerror(errno);
+        }
+        const ProgramRun r = Verify(Left(), Right(), tmp);
+        const bool empty = std::filesystem::is_empty(tmp);
+        umount(tmp.c_str());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("Kvarnel: Ellenőrzés: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("open transactions"), std::string::npos) << r.err;
+        EXPECT_TRUE(empty);
+    }
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
@@ -1624,6 +1927,8 @@ int main(int argc, char** argv) {
     char lock[] = "/tmp/kvarnel-script-lock-XXXXXX";
     if (mkdtemp(lock) == nullptr) return 2;
     setenv("FIREBIRD_LOCK", lock, 1);
+    // The tests that read models themselves connect as kvarnel-diff does.
+    setenv("KVARNEL_PASSWORD", "4711", 1);
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     std::error_code ignored;

@@ -485,6 +485,43 @@ TEST(ScriptGenerator, WhatCannotBeDoneIsRefused) {
     EXPECT_NE(text.find("-- NEM MEGOLDHATÓ: ITEM: "), std::string::npos) << text;
 }
 
+// For a schema made from an empty one with left's names: every key and check has its name, the
+// engine's too, every key its index, and every NOT NULL a name of another pattern, so that the
+// engine's own INTEG_n counter on the new database takes none of them.
+TEST(ScriptGenerator, GeneratedNamesAreKeptWhenAsked) {
+    Model shop = Shop();
+    Constraint check;
+    check.name = "INTEG_7";
+    check.table = "ITEM";
+    check.kind = ConstraintKind::Check;
+    check.checkSource = "CHECK (CUSTOMER_ID > 0)";
+    shop.constraints.push_back(check);
+    shop.indexes[1].descending = true;
+    Model empty;
+    empty.database.defaultCharacterSet = "NONE";
+    const auto texts = Texts(GenerateScript(empty, shop, nullptr, {.keepGeneratedNames = true}));
+    const auto has = [&](const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(has("CREATE TABLE \"CUSTOMER\" (\n  \"ID\" INTEGER CONSTRAINT \"KV$NN_1\" NOT NULL,\n"
+                    "  \"NAME\" VARCHAR(40) CHARACTER SET NONE,\n"
+                    "  \"CITY\" VARCHAR(10) CHARACTER SET NONE\n)"));
+    EXPECT_TRUE(has("ALTER TABLE \"CUSTOMER\" ADD CONSTRAINT \"INTEG_1\" PRIMARY KEY (\"ID\") "
+                    "USING INDEX \"RDB$PRIMARY1\""));
+    EXPECT_TRUE(has("ALTER TABLE \"ITEM\" ADD CONSTRAINT \"INTEG_2\" FOREIGN KEY (\"CUSTOMER_ID\") "
+                    "REFERENCES \"CUSTOMER\" (\"ID\") ON DELETE CASCADE USING DESC INDEX "
+                    "\"RDB$FOREIGN2\""));
+    EXPECT_TRUE(has("ALTER TABLE \"ITEM\" ADD CONSTRAINT \"INTEG_7\" CHECK (CUSTOMER_ID > 0)"));
+    std::string all;
+    for (const auto& t : texts) all += t + "\n";
+    EXPECT_NE(all.find("\"ID\" INTEGER CONSTRAINT \"KV$NN_2\" NOT NULL"), std::string::npos) << all;
+    // Without the option the engine names them again.
+    const auto plain = Texts(GenerateScript(empty, shop));
+    EXPECT_NE(std::find(plain.begin(), plain.end(),
+                        "ALTER TABLE \"CUSTOMER\" ADD PRIMARY KEY (\"ID\")"),
+              plain.end());
+}
+
 TEST(ScriptGenerator, DialectOneWritesNamesBare) {
     Model left = Shop();
     left.database.dialect = 1;
