@@ -205,12 +205,40 @@ protected:
         return r.out;
     }
 
+    // The lines `isql-fb -x` extracts, sorted, less the one naming the file and the owners: what
+    // isql tells of a schema, whatever the order in which the script made it.
+    std::multiset<std::string> Extracted(const std::string& database) {
+        const std::string lock = dir.File("isql-lock-" + std::to_string(++runs));
+        const std::string output = dir.File("extract-" + std::to_string(runs) + ".out");
+        std::filesystem::create_directories(lock);
+        const std::string command = "FIREBIRD_LOCK='" + lock +
+                                    "' /usr/bin/isql-fb -x -ch UTF8 -user SYSDBA '" + database +
+                                    "' >'" + output + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::filesystem::remove_all(lock);
+        EXPECT_EQ(status, 0) << database;
+        std::multiset<std::string> lines;
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            // Owners are not the schema's: the script makes what it makes as SYSDBA.
+            if (line.find("CREATE DATABASE") != std::string::npos ||
+                line.find(", Owner: ") != std::string::npos) {
+                continue;
+            }
+            lines.insert(line);
+        }
+        return lines;
+    }
+
     // Makes a copy of `from` like `to` by the script, and checks it is like `to` after.
     void MakeAlike(const std::string& from, const std::string& to, const std::string& rows) {
         const std::string work =
             dir.File(std::filesystem::path(from).filename().string() + ".work");
         std::filesystem::copy_file(from, work, std::filesystem::copy_options::overwrite_existing);
         const std::string before = rows.empty() ? "" : Rows(work, rows);
+        const ProgramRun differs =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(to)});
+        EXPECT_EQ(differs.status, 1) << differs.out << differs.err;
         const ProgramRun script = Script(work, to);
         EXPECT_EQ(script.status, 1) << script.err << script.out;
         EXPECT_NE(script.out.find(";\n"), std::string::npos) << script.out;
@@ -225,6 +253,7 @@ protected:
         if (!rows.empty()) {
             EXPECT_EQ(Rows(work, rows), before);
         }
+        EXPECT_EQ(Extracted(work), Extracted(to)) << "--- script:\n" << script.out;
         std::filesystem::remove(work);
     }
 
