@@ -389,6 +389,32 @@ const std::vector<PairCase>& Cases() {
          "",
          {"ALTER TABLE CUSTOMER ADD CONSTRAINT UQ_NAME UNIQUE (NAME)"},
          ""},
+        // A name given against one the engine made: the constraint is made again under the
+        // other's name, and the foreign keys on it with it.
+        {"primary key a foreign key references named",
+         "PARENT (K INTEGER NOT NULL PRIMARY KEY,",
+         "PARENT (K INTEGER NOT NULL CONSTRAINT PK_PARENT PRIMARY KEY,",
+         {},
+         "SELECT P.K, P.LABEL, C.ID FROM PARENT P JOIN CHILD C ON C.K = P.K ORDER BY C.ID"},
+        {"foreign key, check and unique constraint named",
+         "CUSTOMER_ID INTEGER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE NUMERIC(9,2), QTY "
+         "D_QTY, TOTAL COMPUTED BY (PRICE * QTY), CHECK (PRICE >= 0), UNIQUE (CUSTOMER_ID, PRICE))",
+         "CUSTOMER_ID INTEGER CONSTRAINT FK_ITEM_CUSTOMER REFERENCES CUSTOMER (ID) ON DELETE "
+         "CASCADE, PRICE NUMERIC(9,2), QTY D_QTY, TOTAL COMPUTED BY (PRICE * QTY), CONSTRAINT "
+         "CK_PRICE CHECK (PRICE >= 0), CONSTRAINT UQ_ITEM UNIQUE (CUSTOMER_ID, PRICE))",
+         {},
+         "SELECT I.ID, I.CUSTOMER_ID, I.PRICE, I.QTY, C.NAME FROM ITEM I JOIN CUSTOMER C ON C.ID = "
+         "I.CUSTOMER_ID ORDER BY I.ID"},
+        {"key's index named",
+         "PRIMARY KEY (CODE))",
+         "PRIMARY KEY (CODE) USING INDEX IX_TAG)",
+         {},
+         "SELECT CODE, LABEL FROM TAG ORDER BY CODE"},
+        {"foreign key's index named",
+         "K INTEGER REFERENCES PARENT)",
+         "K INTEGER REFERENCES PARENT USING INDEX IX_CHILD_K)",
+         {},
+         "SELECT P.K, P.LABEL, C.ID FROM PARENT P JOIN CHILD C ON C.K = P.K ORDER BY C.ID"},
         {"index made descending and unique",
          "CREATE INDEX IX_ITEM_PRICE",
          "CREATE UNIQUE DESCENDING INDEX IX_ITEM_PRICE",

@@ -306,6 +306,45 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Megszorítás csak a BAL oldalon: UNIQUE (CUSTOMER_ID, PRICE) (ITEM tábla)",
           "Megszorítás csak a JOBB oldalon: UNIQUE (PRICE, CUSTOMER_ID) (ITEM tábla)"}},
+        // A name given against the one the engine made: the engine's is none.
+        {"primary key named",
+         "CUSTOMER (ID INTEGER NOT NULL PRIMARY KEY,",
+         "CUSTOMER (ID INTEGER NOT NULL CONSTRAINT PK_CUSTOMER PRIMARY KEY,",
+         {},
+         {"Megszorítás eltér: PRIMARY KEY (CUSTOMER tábla): név: bal = (nincs), jobb = "
+          "PK_CUSTOMER"}},
+        {"foreign key, check and unique constraint named",
+         "INTEGER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE NUMERIC(9,2), TOTAL COMPUTED "
+         "BY (PRICE * 2), CHECK (PRICE >= 0), UNIQUE (CUSTOMER_ID, PRICE))",
+         "INTEGER CONSTRAINT FK_ITEM_CUSTOMER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE "
+         "NUMERIC(9,2), TOTAL COMPUTED BY (PRICE * 2), CONSTRAINT CK_PRICE CHECK (PRICE >= 0), "
+         "CONSTRAINT UQ_ITEM UNIQUE (CUSTOMER_ID, PRICE))",
+         {},
+         {"Megszorítás eltér: CHECK (PRICE >= 0) (ITEM tábla): név: bal = (nincs), jobb = "
+          "CK_PRICE",
+          "Megszorítás eltér: FOREIGN KEY (CUSTOMER_ID) (ITEM tábla): név: bal = (nincs), jobb = "
+          "FK_ITEM_CUSTOMER",
+          "Megszorítás eltér: UNIQUE (CUSTOMER_ID, PRICE) (ITEM tábla): név: bal = (nincs), jobb "
+          "= UQ_ITEM"}},
+        {"primary key's index named",
+         "PRIMARY KEY (A))",
+         "PRIMARY KEY (A) USING INDEX IX_PAIR)",
+         {},
+         {"Index eltér: PRIMARY KEY indexe (PAIR tábla): név: bal = (nincs), jobb = IX_PAIR"}},
+        {"foreign key's index named",
+         "ON DELETE CASCADE,",
+         "ON DELETE CASCADE USING INDEX IX_ITEM_CUSTOMER,",
+         {},
+         {"Index eltér: FOREIGN KEY (CUSTOMER_ID) indexe (ITEM tábla): név: bal = (nincs), jobb = "
+          "IX_ITEM_CUSTOMER"}},
+        {"unique constraint's index named",
+         "UNIQUE (CUSTOMER_ID, PRICE))",
+         "UNIQUE (CUSTOMER_ID, PRICE) USING DESC INDEX IX_ITEM_UNIQUE)",
+         {},
+         {"Index eltér: UNIQUE (CUSTOMER_ID, PRICE) indexe (ITEM tábla): név: bal = (nincs), jobb "
+          "= IX_ITEM_UNIQUE",
+          "Index eltér: UNIQUE (CUSTOMER_ID, PRICE) indexe (ITEM tábla): DESCENDING: bal = nem, "
+          "jobb = igen"}},
         {"index made descending",
          "CREATE INDEX IX_ITEM_PRICE",
          "CREATE DESCENDING INDEX IX_ITEM_PRICE",

@@ -163,14 +163,28 @@ TEST(SchemaCompare, NamedPrimaryKeyRenamedIsOneFindingAndEngineNameIsNone) {
     right.constraints[0].name = "PK_T2";
     right.indexes[0].name = "PK_T2";
     right.constraints[0].index = "PK_T2";
+    // The index of the constraint's own name is named by no DDL of its own: the constraint's
+    // finding tells it.
     EXPECT_EQ(Lines(CompareModels(left, right)),
               (std::vector<std::string>{
                   "Megszorítás eltér: PK_T (T tábla): név: bal = PK_T, jobb = PK_T2",
-                  "Index eltér: PK_T (T tábla): név: bal = PK_T, jobb = PK_T2",
               }));
-    // A name the engine gave on one side only is no finding.
+    // A name given against one the engine made is a finding; the engine's is none.
     right = TableWithKeys(7);
-    EXPECT_EQ(Lines(CompareModels(left, right)), std::vector<std::string>{});
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              (std::vector<std::string>{
+                  "Megszorítás eltér: PK_T (T tábla): név: bal = PK_T, jobb = (nincs)",
+              }));
+    // So is an index named by USING INDEX against the engine's.
+    left = TableWithKeys(1);
+    left.indexes[0].name = "IX_T";
+    left.constraints[0].index = "IX_T";
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              (std::vector<std::string>{
+                  "Index eltér: IX_T (T tábla): név: bal = IX_T, jobb = (nincs)",
+              }));
+    // Two names the engine made are none.
+    EXPECT_EQ(Lines(CompareModels(TableWithKeys(1), right)), std::vector<std::string>{});
 }
 
 TEST(SchemaCompare, BodiesDifferOnceAtTheirFirstDifferentLine) {
