@@ -2414,13 +2414,35 @@ void Generator::Mappings() {
     }
 }
 
+// A comment as a literal that isql hands over as it is: isql reads a script's CR LF as LF, also
+// inside a string, so a comment with a CR is written in hexadecimal.
+std::string CommentLiteral(const std::string& text) {
+    if (text.find('\r') == std::string::npos) {
+        std::string quoted = "'";
+        for (char c : text) {
+            quoted += c;
+            if (c == '\'') quoted += '\'';
+        }
+        return quoted + "'";
+    }
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string hex = "x'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex + "'";
+}
+
 void Generator::Comments() {
     const auto comment = [&](const std::string& on, const std::string& object,
                              const OptionalText& left, const OptionalText& right, bool fresh) {
+        // A comment is data: it is written, and compared, exactly as stored.
         const OptionalText before = fresh ? OptionalText() : left;
-        if (Src(before) == Src(right) && before.has_value() == right.has_value()) return;
+        if (before == right) return;
         Add(kComments, ObjectKind::Comment, object, Action::Alter,
-            "COMMENT ON " + on + " IS " + (right ? Q(*right) : std::string("NULL")));
+            "COMMENT ON " + on + " IS " + (right ? CommentLiteral(*right) : std::string("NULL")));
     };
     comment("DATABASE", "adatbázis", L.database.description, R.database.description, false);
     const auto each = [&](const auto& leftItems, const auto& rightItems, const std::string& word,

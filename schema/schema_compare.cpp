@@ -61,6 +61,10 @@ public:
     void Text(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
         if (left != right) Value(attribute, Optional(left), Optional(right));
     }
+    // Text the user wrote as data (a comment): compared and told exactly as stored.
+    void Exact(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
+        if (left != right) Value(attribute, left.value_or(kNone), right.value_or(kNone));
+    }
     // A body: one finding at the first line that differs, naming that line on both sides.
     void Body(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
         if (left.has_value() != right.has_value()) {
@@ -286,7 +290,7 @@ public:
     void Compare(const std::string& what, const std::string& table, const OptionalText& left,
                  const OptionalText& right) {
         Differ d(out_, ObjectKind::Comment, what, table);
-        d.Text("megjegyzés", left, right);
+        d.Exact("megjegyzés", left, right);
     }
 
 private:
