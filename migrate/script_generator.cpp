@@ -574,6 +574,7 @@ std::string Generator::LegacyFunctionText(const Function& f) const {
             continue;
         }
         std::string text = Type(a.type);
+        if (a.mechanism == "NULL") text += " NULL";
         if (a.mechanism.starts_with("BY DESCRIPTOR")) text += " BY DESCRIPTOR";
         if (a.mechanism.starts_with("BY SCALAR ARRAY")) text += " BY SCALAR_ARRAY";
         in.push_back(text);

@@ -184,7 +184,10 @@ struct Parameter {
     DataType type;
     bool notNull = false;
     OptionalText defaultSource;
-    std::string mechanism;  // a legacy function's argument passing, else empty
+    // A legacy function's argument passing (BY VALUE, BY REFERENCE, BY DESCRIPTOR, BY BLOB
+    // DESCRIPTOR, BY SCALAR ARRAY, NULL: by reference with NULL passed as a null pointer; a
+    // return value may end in FREE_IT), else empty.
+    std::string mechanism;
     OptionalText description;
 };
 

@@ -771,11 +771,13 @@ Model SchemaReader::Read() {
         p.notNull = row.Int("RDB$NULL_FLAG") == 1;
         p.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
         if (f.legacy && !row.IsNull("RDB$MECHANISM")) {
-            static const char* const kMechanisms[] = {"BY VALUE", "BY REFERENCE", "BY DESCRIPTOR",
-                                                      "BY BLOB DESCRIPTOR", "BY SCALAR ARRAY"};
+            // 5: by reference, a NULL passed as a null pointer (DDL's `INTEGER NULL`).
+            static const char* const kMechanisms[] = {"BY VALUE",           "BY REFERENCE",
+                                                      "BY DESCRIPTOR",      "BY BLOB DESCRIPTOR",
+                                                      "BY SCALAR ARRAY",    "NULL"};
             const long long m = row.Int("RDB$MECHANISM");
             const long long magnitude = m < 0 ? -m : m;
-            p.mechanism = magnitude < 5 ? kMechanisms[magnitude] : std::to_string(m);
+            p.mechanism = magnitude < 6 ? kMechanisms[magnitude] : std::to_string(m);
             if (m < 0) p.mechanism += " FREE_IT";
         }
         p.description = row.Text("RDB$DESCRIPTION");

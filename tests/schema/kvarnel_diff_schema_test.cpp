@@ -433,6 +433,12 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "'IB_UDF_fabs'",
          {},
          {"Külső függvény eltér: UDF_ABS: belépési pont: bal = IB_UDF_abs, jobb = IB_UDF_fabs"}},
+        {"legacy function argument passed NULL",
+         "UDF_ABS DOUBLE PRECISION RETURNS",
+         "UDF_ABS DOUBLE PRECISION NULL RETURNS",
+         {},
+         {"Külső függvény eltér: UDF_ABS: paraméter #1: bal = IN DOUBLE PRECISION BY REFERENCE, "
+          "jobb = IN DOUBLE PRECISION NULL"}},
         {"package routine made public",
          "PROCEDURE PUB;",
          "PROCEDURE PUB;\n  PROCEDURE HIDDEN;",
