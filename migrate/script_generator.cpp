@@ -2302,6 +2302,14 @@ void Generator::Privileges() {
     const auto inRight = [&](const std::string& name) { return rightNames.count(name) != 0; };
     const std::set<Privilege> leftGrants(L.privileges.begin(), L.privileges.end());
     const std::set<Privilege> rightGrants(R.privileges.begin(), R.privileges.end());
+    // Who grants, or granted what is revoked: a grant without a grantor is the database
+    // owner's, LEFT's once the script has run. The engine takes SYSDBA, who runs the script,
+    // without GRANTED BY, and revokes only what the one it names granted.
+    const auto grantedBy = [&](const Privilege& p) -> std::string {
+        const std::string& grantor = p.grantor.empty() ? L.database.owner : p.grantor;
+        if (grantor.empty() || grantor == "SYSDBA") return {};
+        return " GRANTED BY " + N(grantor);
+    };
     const auto text = [&](const Privilege& p, bool grant) -> std::string {
         const std::string what = PrivilegeWhat(p);
         const std::string grantee = Grantee(p);
@@ -2311,9 +2319,9 @@ void Generator::Privileges() {
             if (p.grantOption != 0) {
                 t += p.privilege == "M" ? " WITH ADMIN OPTION" : " WITH GRANT OPTION";
             }
-            return t;
+            return t + grantedBy(p);
         }
-        return "REVOKE " + what + " FROM " + grantee;
+        return "REVOKE " + what + " FROM " + grantee + grantedBy(p);
     };
     for (const auto& p : L.privileges) {
         if (rightGrants.count(p)) continue;

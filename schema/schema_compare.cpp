@@ -752,6 +752,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             if (p.grantOption != 0) {
                 t += p.privilege == "M" ? " WITH ADMIN OPTION" : " WITH GRANT OPTION";
             }
+            if (!p.grantor.empty()) t += " GRANTED BY " + p.grantor;
             return t;
         };
         std::set<std::string> l, r;

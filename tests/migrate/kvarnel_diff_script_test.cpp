@@ -484,6 +484,13 @@ const std::vector<PairCase>& Cases() {
          {"GRANT CLERK TO PUBLIC", "GRANT SELECT ON SCRATCH TO KORVENT WITH GRANT OPTION",
           "GRANT CREATE TABLE TO KORVENT"},
          ""},
+        // Revoked by the one who granted it, granted again by the other.
+        {"grants by another grantor",
+         "GRANT SELECT ON ITEM TO CLERK",
+         "GRANT SELECT ON ITEM TO CLERK GRANTED BY U2",
+         {"GRANT CLERK TO U3 GRANTED BY U2", "GRANT CREATE VIEW TO U3 GRANTED BY U2",
+          "GRANT UPDATE (CITY) ON CUSTOMER TO U3 WITH GRANT OPTION GRANTED BY U2"},
+         ""},
         {"comments' trailing blanks and line ends",
          "'Tételek'",
          "'Tételek  '",
@@ -599,6 +606,31 @@ std::vector<std::string> GuardedTable(const std::string& type) {
         "GRANT SELECT ON T TO KORVENT",
         "GRANT SELECT ON LOG_T TO KORVENT",
     };
+}
+
+// The script runs as SYSDBA. In a database another user owns, the grants the owner made are
+// revoked in the owner's name, and those that are to be the owner's are made in it: isql then
+// writes them, as RIGHT's, without GRANTED BY.
+TEST_F(KvarnelDiffScript, GrantsInADatabaseAnotherUserOwnsAreMadeInTheOwnersName) {
+    const std::vector<std::string> schema = {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                                             "CREATE ROLE RR"};
+    auto owned = schema;
+    owned.insert(owned.end(), {"GRANT SELECT ON T TO RR", "GRANT RR TO U3",
+                               "GRANT CREATE TABLE TO U3", "GRANT UPDATE ON T TO U6"});
+    auto bySysdba = schema;
+    bySysdba.insert(bySysdba.end(), {"GRANT INSERT ON T TO RR", "GRANT RR TO U4",
+                                     "GRANT SELECT ON T TO U5 GRANTED BY U2"});
+    CreateDatabaseAs(Path("OWNED.FDB"), "OWNER2");
+    RunIsqlUtf8(Path("OWNED.FDB"), owned, "OWNER2");
+    fixture::CreateDatabase(Path("SYSDBAS.FDB"), 3, bySysdba);
+    {
+        SCOPED_TRACE("the owner's made like SYSDBA's");
+        MakeAlike(Path("OWNED.FDB"), Path("SYSDBAS.FDB"), "");
+    }
+    {
+        SCOPED_TRACE("SYSDBA's made like the owner's");
+        MakeAlike(Path("SYSDBAS.FDB"), Path("OWNED.FDB"), "");
+    }
 }
 
 TEST_F(KvarnelDiffScript, ACopiedColumnFiresNoTriggerAndMeetsNoCheck) {

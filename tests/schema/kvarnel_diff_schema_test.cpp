@@ -501,6 +501,17 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Jogosultság csak a BAL oldalon: GRANT CLERK TO USER KORVENT",
           "Jogosultság csak a JOBB oldalon: GRANT CLERK TO USER KORVENT WITH ADMIN OPTION"}},
+        // isql writes GRANTED BY for a grantor other than the database's owner (SYSDBA here).
+        {"grant by another grantor",
+         "GRANT SELECT ON ITEM TO CLERK",
+         "GRANT SELECT ON ITEM TO CLERK GRANTED BY U2",
+         {"GRANT CLERK TO U3 GRANTED BY U2", "GRANT CREATE VIEW TO U3 GRANTED BY U2",
+          "GRANT INSERT ON ITEM TO U3 GRANTED BY SYSDBA"},
+         {"Jogosultság csak a BAL oldalon: GRANT S ON ITEM TO ROLE CLERK",
+          "Jogosultság csak a JOBB oldalon: GRANT C ON SQL$VIEWS TO USER U3 GRANTED BY U2",
+          "Jogosultság csak a JOBB oldalon: GRANT CLERK TO USER U3 GRANTED BY U2",
+          "Jogosultság csak a JOBB oldalon: GRANT I ON ITEM TO USER U3",
+          "Jogosultság csak a JOBB oldalon: GRANT S ON ITEM TO ROLE CLERK GRANTED BY U2"}},
         {"mapping method",
          "USING PLUGIN SRP FROM",
          "USING ANY PLUGIN FROM",
@@ -829,7 +840,8 @@ TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
 
 TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
     // The engine grants each object's creator all on it, under the creator's name: those grants
-    // tell who ran the script, not what it made.
+    // tell who ran the script, not what it made. Each database is its script runner's own: the
+    // grants its owner made are written without GRANTED BY.
     const std::vector<std::string> script = {
         "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5))",
         "CREATE SEQUENCE S1",
@@ -841,24 +853,32 @@ TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
         "GRANT EXECUTE ON PROCEDURE P TO RR",
         "GRANT RR TO PUBLIC",
     };
-    // OWNER2 may create them in both files; these grants are the same on both sides.
-    const std::vector<std::string> allowed = {
-        "GRANT CREATE TABLE TO OWNER2",     "GRANT CREATE SEQUENCE TO OWNER2",
-        "GRANT CREATE EXCEPTION TO OWNER2", "GRANT CREATE ROLE TO OWNER2",
-        "GRANT CREATE PROCEDURE TO OWNER2", "GRANT CREATE DOMAIN TO OWNER2",
-    };
-    fixture::CreateDatabase(Path("BY_SYSDBA.FDB"), 3, allowed);
-    fixture::CreateDatabase(Path("BY_OTHER.FDB"), 3, allowed);
+    fixture::CreateDatabase(Path("BY_SYSDBA.FDB"), 3);
+    testing::CreateDatabaseAs(Path("BY_OTHER.FDB"), "OWNER2");
     testing::RunIsqlUtf8(Path("BY_SYSDBA.FDB"), script, "SYSDBA");
     testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), script, "OWNER2");
     const DiffRun r = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(testing::ExtractedGrants(Path("BY_SYSDBA.FDB")),
+              testing::ExtractedGrants(Path("BY_OTHER.FDB")));
     // The grants made by the script are there and are told when they differ.
     testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), {"REVOKE SELECT ON T FROM RR"}, "OWNER2");
     const DiffRun changed = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
     EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_EQ(changed.out, "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n");
+    // Given again by SYSDBA, who is not that database's owner, the grant is another one, as
+    // isql writes it.
+    testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), {"GRANT SELECT ON T TO RR"}, "SYSDBA");
+    const DiffRun grantor = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
+    EXPECT_EQ(grantor.status, 1) << grantor.err;
+    EXPECT_EQ(grantor.out,
+              "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n"
+              "Jogosultság csak a JOBB oldalon: GRANT S ON T TO ROLE RR GRANTED BY SYSDBA\n");
+    const auto grants = testing::ExtractedGrants(Path("BY_OTHER.FDB"));
+    EXPECT_NE(std::find(grants.begin(), grants.end(),
+                        "GRANT SELECT ON T TO ROLE RR GRANTED BY SYSDBA;"),
+              grants.end());
 }
 
 TEST_F(KvarnelDiffSchema, AReportThatCannotBeWrittenIsAFailure) {
