@@ -230,8 +230,8 @@ TEST(SchemaCompare, GroupsComeInTheReportOrder) {
     right.views.push_back({"V", {}, "select 1 from rdb$database", {}});
     left.tables.push_back({"T", TableKind::Persistent, "", {}, {}});
     left.domains.push_back({"D", Integer(), false, {}, {}, {}});
-    left.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 0});
-    right.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 1});
+    left.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 0, ""});
+    right.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 1, ""});
     EXPECT_EQ(Lines(CompareModels(left, right)),
               (std::vector<std::string>{
                   "Adatbázis eltér: adatbázis: LINGER: bal = 5, jobb = 0",
