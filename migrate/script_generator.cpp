@@ -636,6 +636,7 @@ std::string Generator::LegacyFunctionText(const Function& f) const {
             continue;
         }
         std::string text = Type(a.type);
+        if (a.mechanism == "NULL") text += " NULL";
         if (a.mechanism.starts_with("BY DESCRIPTOR")) text += " BY DESCRIPTOR";
         if (a.mechanism.starts_with("BY SCALAR ARRAY")) text += " BY SCALAR_ARRAY";
         in.push_back(text);
@@ -2373,6 +2374,14 @@ void Generator::Privileges() {
     const auto inRight = [&](const std::string& name) { return rightNames.count(name) != 0; };
     const std::set<Privilege> leftGrants(L.privileges.begin(), L.privileges.end());
     const std::set<Privilege> rightGrants(R.privileges.begin(), R.privileges.end());
+    // Who grants, or granted what is revoked: a grant without a grantor is the database
+    // owner's, LEFT's once the script has run. The engine takes SYSDBA, who runs the script,
+    // without GRANTED BY, and revokes only what the one it names granted.
+    const auto grantedBy = [&](const Privilege& p) -> std::string {
+        const std::string& grantor = p.grantor.empty() ? L.database.owner : p.grantor;
+        if (grantor.empty() || grantor == "SYSDBA") return {};
+        return " GRANTED BY " + N(grantor);
+    };
     const auto text = [&](const Privilege& p, bool grant) -> std::string {
         const std::string what = PrivilegeWhat(p);
         const std::string grantee = Grantee(p);
@@ -2382,9 +2391,9 @@ void Generator::Privileges() {
             if (p.grantOption != 0) {
                 t += p.privilege == "M" ? " WITH ADMIN OPTION" : " WITH GRANT OPTION";
             }
-            return t;
+            return t + grantedBy(p);
         }
-        return "REVOKE " + what + " FROM " + grantee;
+        return "REVOKE " + what + " FROM " + grantee + grantedBy(p);
     };
     for (const auto& p : L.privileges) {
         if (rightGrants.count(p)) continue;
@@ -2493,13 +2502,35 @@ void Generator::Mappings() {
     }
 }
 
+// A comment as a literal that isql hands over as it is: isql reads a script's CR LF as LF, also
+// inside a string, so a comment with a CR is written in hexadecimal.
+std::string CommentLiteral(const std::string& text) {
+    if (text.find('\r') == std::string::npos) {
+        std::string quoted = "'";
+        for (char c : text) {
+            quoted += c;
+            if (c == '\'') quoted += '\'';
+        }
+        return quoted + "'";
+    }
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string hex = "x'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex + "'";
+}
+
 void Generator::Comments() {
     const auto comment = [&](const std::string& on, const std::string& object,
                              const OptionalText& left, const OptionalText& right, bool fresh) {
+        // A comment is data: it is written, and compared, exactly as stored.
         const OptionalText before = fresh ? OptionalText() : left;
-        if (Src(before) == Src(right) && before.has_value() == right.has_value()) return;
+        if (before == right) return;
         Add(kComments, ObjectKind::Comment, object, Action::Alter,
-            "COMMENT ON " + on + " IS " + (right ? Q(*right) : std::string("NULL")));
+            "COMMENT ON " + on + " IS " + (right ? CommentLiteral(*right) : std::string("NULL")));
     };
     comment("DATABASE", "adatbázis", L.database.description, R.database.description, false);
     const auto each = [&](const auto& leftItems, const auto& rightItems, const std::string& word,

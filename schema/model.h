@@ -85,6 +85,9 @@ struct Database {
     std::string defaultCharacterSet;
     int linger = 0;
     OptionalText description;
+    // The user who made the database; not compared, but the grants it made are written without
+    // GRANTED BY (see Privilege).
+    std::string owner;
 };
 
 struct Domain {
@@ -184,7 +187,10 @@ struct Parameter {
     DataType type;
     bool notNull = false;
     OptionalText defaultSource;
-    std::string mechanism;  // a legacy function's argument passing, else empty
+    // A legacy function's argument passing (BY VALUE, BY REFERENCE, BY DESCRIPTOR, BY BLOB
+    // DESCRIPTOR, BY SCALAR ARRAY, NULL: by reference with NULL passed as a null pointer; a
+    // return value may end in FREE_IT), else empty.
+    std::string mechanism;
     OptionalText description;
 };
 
@@ -293,6 +299,9 @@ struct Privilege {
     std::string grantee;
     int granteeType = 0;  // RDB$USER_TYPE: 8 user, 13 role, 5 procedure, 2 trigger, ...
     int grantOption = 0;  // 1 WITH GRANT / ADMIN OPTION
+    // Who granted it (GRANTED BY), when not the database's owner; empty for the owner's grants,
+    // so that two databases whose owners made the same grants agree.
+    std::string grantor;
 
     bool operator==(const Privilege&) const = default;
     auto operator<=>(const Privilege&) const = default;

@@ -62,6 +62,10 @@ public:
     void Text(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
         if (left != right) Value(attribute, Optional(left), Optional(right));
     }
+    // Text the user wrote as data (a comment): compared and told exactly as stored.
+    void Exact(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
+        if (left != right) Value(attribute, left.value_or(kNone), right.value_or(kNone));
+    }
     // A body: one finding at the first line that differs, naming that line on both sides.
     void Body(std::string_view attribute, const OptionalText& left, const OptionalText& right) {
         if (left.has_value() != right.has_value()) {
@@ -169,14 +173,50 @@ const char* ConstraintKindText(ConstraintKind kind) {
     return "";
 }
 
-// What a constraint is, apart from its name: a table has one primary key; an engine-named
-// unique or foreign key is told by its columns, an engine-named check by its condition.
-std::string ConstraintKey(const Constraint& c) {
+// What a constraint is, whatever its name: a table has one primary key; a unique or foreign key
+// is told by its columns, a check by its condition.
+std::string ConstraintContent(const Constraint& c) {
     if (c.kind == ConstraintKind::PrimaryKey) return c.table + "\n" + "PRIMARY KEY";
-    if (!IsGeneratedName(c.name, "INTEG_")) return c.table + "\n" + "name\n" + c.name;
     std::string key = c.table + "\n" + ConstraintKindText(c.kind) + "\n";
     if (c.kind == ConstraintKind::Check) return key + Optional(c.checkSource);
     return key + Joined(c.columns);
+}
+
+// The key a constraint is matched by: a named one (but a primary key) by its name, an
+// engine-named one by what it is.
+std::string ConstraintKey(const Constraint& c) {
+    if (c.kind != ConstraintKind::PrimaryKey && !IsGeneratedName(c.name, "INTEG_")) {
+        return c.table + "\n" + "name\n" + c.name;
+    }
+    return ConstraintContent(c);
+}
+
+// A constraint the user named on one side and the engine on the other is one constraint under
+// two names: each of a's named constraints that b has nothing of its name for takes one of b's
+// engine-named constraints of the same content that a has nothing for, under a's key.
+void PairNamedWithEngineNamed(const std::map<std::string, const Constraint*>& a,
+                              std::map<std::string, const Constraint*>& b) {
+    std::map<std::string, std::vector<std::string>> unmatched;  // b's keys by content
+    for (const auto& [key, c] : b) {
+        if (IsGeneratedName(c->name, "INTEG_") && !a.count(key)) {
+            unmatched[ConstraintContent(*c)].push_back(key);
+        }
+    }
+    for (const auto& [key, c] : a) {
+        if (IsGeneratedName(c->name, "INTEG_") || b.count(key)) continue;
+        const auto found = unmatched.find(ConstraintContent(*c));
+        if (found == unmatched.end() || found->second.empty()) continue;
+        const auto other = b.find(found->second.front());
+        found->second.erase(found->second.begin());
+        const Constraint* moved = other->second;
+        b.erase(other);
+        b.emplace(key, moved);
+    }
+}
+
+// A constraint's name as DDL gives it; none for the engine's.
+std::string GivenName(const Constraint& c) {
+    return IsGeneratedName(c.name, "INTEG_") ? std::string(kNone) : c.name;
 }
 
 // The report's name of a constraint: its own, or for an engine-named one what it is.
@@ -251,7 +291,7 @@ public:
     void Compare(const std::string& what, const std::string& table, const OptionalText& left,
                  const OptionalText& right) {
         Differ d(out_, ObjectKind::Comment, what, table);
-        d.Text("megjegyzés", left, right);
+        d.Exact("megjegyzés", left, right);
     }
 
 private:
@@ -526,8 +566,10 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             comments.Compare("tábla " + l.name, l.name, l.description, r.description);
             CompareColumns(out, comments, l.name, l.columns, r.columns, true, "oszlop");
 
-            const std::map<std::string, const Constraint*> lc = constraintKeys(left, l.name);
-            const std::map<std::string, const Constraint*> rc = constraintKeys(right, r.name);
+            std::map<std::string, const Constraint*> lc = constraintKeys(left, l.name);
+            std::map<std::string, const Constraint*> rc = constraintKeys(right, r.name);
+            PairNamedWithEngineNamed(lc, rc);
+            PairNamedWithEngineNamed(rc, lc);
             Match<Constraint>(
                 lc, rc,
                 [&](const Constraint& c) {
@@ -540,9 +582,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 },
                 [&](const Constraint& a, const Constraint& b) {
                     Differ cd(out, ObjectKind::Constraint, ConstraintLabel(a), l.name);
-                    if (!IsGeneratedName(a.name, "INTEG_") && !IsGeneratedName(b.name, "INTEG_")) {
-                        cd.Value("név", a.name, b.name);
-                    }
+                    cd.Value("név", GivenName(a), GivenName(b));
                     cd.Value("fajta", ConstraintKindText(a.kind), ConstraintKindText(b.kind));
                     cd.Value("oszlopok", Joined(a.columns), Joined(b.columns));
                     cd.Value("hivatkozott tábla", a.referencedTable, b.referencedTable);
@@ -564,6 +604,15 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                 if (!IsGeneratedIndexName(index.name)) return index.name;
                 for (const Constraint* c : constraintsOf(m).Of(index.table)) {
                     if (c->index == index.name) return ConstraintLabel(*c) + " indexe";
+                }
+                return index.name;
+            };
+            // An index's name as DDL gives it: none for the engine's, and none for the index of
+            // a named constraint that has the constraint's name (USING INDEX names no other).
+            const auto givenIndexName = [&](const Model& m, const Index& index) -> std::string {
+                if (IsGeneratedIndexName(index.name)) return kNone;
+                for (const Constraint* c : constraintsOf(m).Of(index.table)) {
+                    if (c->index == index.name && c->name == index.name) return kNone;
                 }
                 return index.name;
             };
@@ -592,9 +641,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
                     const std::string label = indexLabel(left, a);
                     Differ id(out, ObjectKind::Index, label, l.name);
                     const bool behindConstraint = indexKey(left, a).starts_with("constraint");
-                    if (!IsGeneratedIndexName(a.name) && !IsGeneratedIndexName(b.name)) {
-                        id.Value("név", a.name, b.name);
-                    }
+                    id.Value("név", givenIndexName(left, a), givenIndexName(right, b));
                     if (!behindConstraint) {
                         id.Value("oszlopok", Joined(a.segments), Joined(b.segments));
                         id.Flag("UNIQUE", a.unique, b.unique);
@@ -758,6 +805,7 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right) {
             if (p.grantOption != 0) {
                 t += p.privilege == "M" ? " WITH ADMIN OPTION" : " WITH GRANT OPTION";
             }
+            if (!p.grantor.empty()) t += " GRANTED BY " + p.grantor;
             return t;
         };
         std::set<std::string> l, r;

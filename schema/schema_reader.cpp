@@ -112,8 +112,11 @@ private:
     mutable std::string other_;
 };
 
+// The database's owner is the owner of RDB$DATABASE's relation.
 const char* const kDatabaseQuery =
-    "select RDB$CHARACTER_SET_NAME, RDB$LINGER, RDB$DESCRIPTION from RDB$DATABASE";
+    "select RDB$CHARACTER_SET_NAME, RDB$LINGER, RDB$DESCRIPTION, "
+    "(select RDB$OWNER_NAME from RDB$RELATIONS where RDB$RELATION_NAME = 'RDB$DATABASE') "
+    "as RDB$OWNER_NAME from RDB$DATABASE";
 const char* const kCharacterSetsQuery =
     "select RDB$CHARACTER_SET_ID, RDB$CHARACTER_SET_NAME, RDB$DEFAULT_COLLATE_NAME, "
     "RDB$DESCRIPTION from RDB$CHARACTER_SETS";
@@ -356,6 +359,7 @@ Model SchemaReader::Read() {
         model.database.defaultCharacterSet = row.Name("RDB$CHARACTER_SET_NAME");
         model.database.linger = static_cast<int>(row.Int("RDB$LINGER"));
         model.database.description = row.Text("RDB$DESCRIPTION");
+        model.database.owner = row.Name("RDB$OWNER_NAME");
     });
 
     std::map<long long, std::string> characterSets;
@@ -771,11 +775,13 @@ Model SchemaReader::Read() {
         p.notNull = row.Int("RDB$NULL_FLAG") == 1;
         p.defaultSource = row.Text("RDB$DEFAULT_SOURCE");
         if (f.legacy && !row.IsNull("RDB$MECHANISM")) {
-            static const char* const kMechanisms[] = {"BY VALUE", "BY REFERENCE", "BY DESCRIPTOR",
-                                                      "BY BLOB DESCRIPTOR", "BY SCALAR ARRAY"};
+            // 5: by reference, a NULL passed as a null pointer (DDL's `INTEGER NULL`).
+            static const char* const kMechanisms[] = {"BY VALUE",           "BY REFERENCE",
+                                                      "BY DESCRIPTOR",      "BY BLOB DESCRIPTOR",
+                                                      "BY SCALAR ARRAY",    "NULL"};
             const long long m = row.Int("RDB$MECHANISM");
             const long long magnitude = m < 0 ? -m : m;
-            p.mechanism = magnitude < 5 ? kMechanisms[magnitude] : std::to_string(m);
+            p.mechanism = magnitude < 6 ? kMechanisms[magnitude] : std::to_string(m);
             if (m < 0) p.mechanism += " FREE_IT";
         }
         p.description = row.Text("RDB$DESCRIPTION");
@@ -847,6 +853,8 @@ Model SchemaReader::Read() {
         p.objectType = static_cast<int>(row.Int("RDB$OBJECT_TYPE"));
         p.column = row.Name("RDB$FIELD_NAME");
         p.grantOption = static_cast<int>(row.Int("RDB$GRANT_OPTION"));
+        // As isql writes GRANTED BY: for a grantor other than the database's owner.
+        if (grantor != model.database.owner) p.grantor = grantor;
         if (p.objectType < kObjFirstDdlClass) {
             const auto known = objects.find(p.objectType);
             if (known == objects.end() || !known->second.count(p.object)) return;

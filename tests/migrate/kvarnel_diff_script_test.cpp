@@ -217,12 +217,40 @@ protected:
         return r.out;
     }
 
+    // The lines `isql-fb -x` extracts, sorted, less the one naming the file and the owners: what
+    // isql tells of a schema, whatever the order in which the script made it.
+    std::multiset<std::string> Extracted(const std::string& database) {
+        const std::string lock = dir.File("isql-lock-" + std::to_string(++runs));
+        const std::string output = dir.File("extract-" + std::to_string(runs) + ".out");
+        std::filesystem::create_directories(lock);
+        const std::string command = "FIREBIRD_LOCK='" + lock +
+                                    "' /usr/bin/isql-fb -x -ch UTF8 -user SYSDBA '" + database +
+                                    "' >'" + output + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::filesystem::remove_all(lock);
+        EXPECT_EQ(status, 0) << database;
+        std::multiset<std::string> lines;
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line);) {
+            // Owners are not the schema's: the script makes what it makes as SYSDBA.
+            if (line.find("CREATE DATABASE") != std::string::npos ||
+                line.find(", Owner: ") != std::string::npos) {
+                continue;
+            }
+            lines.insert(line);
+        }
+        return lines;
+    }
+
     // Makes a copy of `from` like `to` by the script, and checks it is like `to` after.
     void MakeAlike(const std::string& from, const std::string& to, const std::string& rows) {
         const std::string work =
             dir.File(std::filesystem::path(from).filename().string() + ".work");
         std::filesystem::copy_file(from, work, std::filesystem::copy_options::overwrite_existing);
         const std::string before = rows.empty() ? "" : Rows(work, rows);
+        const ProgramRun differs =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(to)});
+        EXPECT_EQ(differs.status, 1) << differs.out << differs.err;
         const ProgramRun script = Script(work, to);
         EXPECT_EQ(script.status, 1) << script.err << script.out;
         EXPECT_NE(script.out.find(";\n"), std::string::npos) << script.out;
@@ -237,6 +265,7 @@ protected:
         if (!rows.empty()) {
             EXPECT_EQ(Rows(work, rows), before);
         }
+        EXPECT_EQ(Extracted(work), Extracted(to)) << "--- script:\n" << script.out;
         std::filesystem::remove(work);
     }
 
@@ -398,6 +427,32 @@ const std::vector<PairCase>& Cases() {
          "",
          {"ALTER TABLE CUSTOMER ADD CONSTRAINT UQ_NAME UNIQUE (NAME)"},
          ""},
+        // A name given against one the engine made: the constraint is made again under the
+        // other's name, and the foreign keys on it with it.
+        {"primary key a foreign key references named",
+         "PARENT (K INTEGER NOT NULL PRIMARY KEY,",
+         "PARENT (K INTEGER NOT NULL CONSTRAINT PK_PARENT PRIMARY KEY,",
+         {},
+         "SELECT P.K, P.LABEL, C.ID FROM PARENT P JOIN CHILD C ON C.K = P.K ORDER BY C.ID"},
+        {"foreign key, check and unique constraint named",
+         "CUSTOMER_ID INTEGER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE NUMERIC(9,2), QTY "
+         "D_QTY, TOTAL COMPUTED BY (PRICE * QTY), CHECK (PRICE >= 0), UNIQUE (CUSTOMER_ID, PRICE))",
+         "CUSTOMER_ID INTEGER CONSTRAINT FK_ITEM_CUSTOMER REFERENCES CUSTOMER (ID) ON DELETE "
+         "CASCADE, PRICE NUMERIC(9,2), QTY D_QTY, TOTAL COMPUTED BY (PRICE * QTY), CONSTRAINT "
+         "CK_PRICE CHECK (PRICE >= 0), CONSTRAINT UQ_ITEM UNIQUE (CUSTOMER_ID, PRICE))",
+         {},
+         "SELECT I.ID, I.CUSTOMER_ID, I.PRICE, I.QTY, C.NAME FROM ITEM I JOIN CUSTOMER C ON C.ID = "
+         "I.CUSTOMER_ID ORDER BY I.ID"},
+        {"key's index named",
+         "PRIMARY KEY (CODE))",
+         "PRIMARY KEY (CODE) USING INDEX IX_TAG)",
+         {},
+         "SELECT CODE, LABEL FROM TAG ORDER BY CODE"},
+        {"foreign key's index named",
+         "K INTEGER REFERENCES PARENT)",
+         "K INTEGER REFERENCES PARENT USING INDEX IX_CHILD_K)",
+         {},
+         "SELECT P.K, P.LABEL, C.ID FROM PARENT P JOIN CHILD C ON C.K = P.K ORDER BY C.ID"},
         {"index made descending and unique",
          "CREATE INDEX IX_ITEM_PRICE",
          "CREATE UNIQUE DESCENDING INDEX IX_ITEM_PRICE",
@@ -441,6 +496,11 @@ const std::vector<PairCase>& Cases() {
           "  BEGIN\n    RETURN X * 3;\n  END\nEND"},
          ""},
         {"legacy function entry point", "'IB_UDF_abs'", "'IB_UDF_fabs'", {}, ""},
+        {"legacy function argument passed NULL",
+         "UDF_ABS DOUBLE PRECISION RETURNS",
+         "UDF_ABS DOUBLE PRECISION NULL RETURNS",
+         {},
+         ""},
         {"trigger position, events and body",
          "ACTIVE BEFORE INSERT POSITION 3",
          "INACTIVE BEFORE INSERT OR UPDATE POSITION 4",
@@ -461,6 +521,20 @@ const std::vector<PairCase>& Cases() {
          "GRANT SELECT, INSERT ON ITEM TO CLERK",
          {"GRANT CLERK TO PUBLIC", "GRANT SELECT ON SCRATCH TO KORVENT WITH GRANT OPTION",
           "GRANT CREATE TABLE TO KORVENT"},
+         ""},
+        // Revoked by the one who granted it, granted again by the other.
+        {"grants by another grantor",
+         "GRANT SELECT ON ITEM TO CLERK",
+         "GRANT SELECT ON ITEM TO CLERK GRANTED BY U2",
+         {"GRANT CLERK TO U3 GRANTED BY U2", "GRANT CREATE VIEW TO U3 GRANTED BY U2",
+          "GRANT UPDATE (CITY) ON CUSTOMER TO U3 WITH GRANT OPTION GRANTED BY U2"},
+         ""},
+        {"comments' trailing blanks and line ends",
+         "'Tételek'",
+         "'Tételek  '",
+         {"COMMENT ON SEQUENCE SEQ_ORDER IS 'sor\r\nszam\r\n'",
+          "COMMENT ON COLUMN CUSTOMER.CITY IS 'varos\n\n'",
+          "COMMENT ON PROCEDURE PARAMETER P_ODD.N IS 'szam '"},
          ""},
         {"comments",
          "'Tételek'",
@@ -836,6 +910,31 @@ std::vector<std::string> GuardedTable(const std::string& type) {
         "GRANT SELECT ON T TO KORVENT",
         "GRANT SELECT ON LOG_T TO KORVENT",
     };
+}
+
+// The script runs as SYSDBA. In a database another user owns, the grants the owner made are
+// revoked in the owner's name, and those that are to be the owner's are made in it: isql then
+// writes them, as RIGHT's, without GRANTED BY.
+TEST_F(KvarnelDiffScript, GrantsInADatabaseAnotherUserOwnsAreMadeInTheOwnersName) {
+    const std::vector<std::string> schema = {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                                             "CREATE ROLE RR"};
+    auto owned = schema;
+    owned.insert(owned.end(), {"GRANT SELECT ON T TO RR", "GRANT RR TO U3",
+                               "GRANT CREATE TABLE TO U3", "GRANT UPDATE ON T TO U6"});
+    auto bySysdba = schema;
+    bySysdba.insert(bySysdba.end(), {"GRANT INSERT ON T TO RR", "GRANT RR TO U4",
+                                     "GRANT SELECT ON T TO U5 GRANTED BY U2"});
+    CreateDatabaseAs(Path("OWNED.FDB"), "OWNER2");
+    RunIsqlUtf8(Path("OWNED.FDB"), owned, "OWNER2");
+    fixture::CreateDatabase(Path("SYSDBAS.FDB"), 3, bySysdba);
+    {
+        SCOPED_TRACE("the owner's made like SYSDBA's");
+        MakeAlike(Path("OWNED.FDB"), Path("SYSDBAS.FDB"), "");
+    }
+    {
+        SCOPED_TRACE("SYSDBA's made like the owner's");
+        MakeAlike(Path("SYSDBAS.FDB"), Path("OWNED.FDB"), "");
+    }
 }
 
 TEST_F(KvarnelDiffScript, ACopiedColumnFiresNoTriggerAndMeetsNoCheck) {

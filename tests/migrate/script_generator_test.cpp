@@ -182,7 +182,7 @@ TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
          Action::Drop},
         {"grant",
          [](Model& m) {
-             m.privileges.push_back({"S", "ITEM", 0, "", "CLERK", 13, 0});
+             m.privileges.push_back({"S", "ITEM", 0, "", "CLERK", 13, 0, ""});
          },
          {"GRANT SELECT ON \"ITEM\" TO ROLE \"CLERK\""},
          Action::Create},

@@ -46,4 +46,51 @@ inline void RunIsqlUtf8(const std::string& database, const std::vector<std::stri
     if (status != 0) throw std::runtime_error("isql-fb failed on " + database);
 }
 
+// Creates an empty dialect 3 database owned by owner, with isql-fb as the fixture's engine
+// cannot: it makes every file as SYSDBA.
+inline void CreateDatabaseAs(const std::string& database, const std::string& owner) {
+    static int runs = 0;
+    const std::filesystem::path base = std::filesystem::path(database).parent_path();
+    const std::string tag = "create-" + std::to_string(++runs);
+    const std::filesystem::path lock = base / ("isql-lock-" + tag);
+    const std::filesystem::path script = base / ("isql-" + tag + ".sql");
+    std::filesystem::create_directories(lock);
+    {
+        std::ofstream out(script);
+        out << "SET SQL DIALECT 3;\nCREATE DATABASE '" << database << "' USER '" << owner
+            << "' PAGE_SIZE 4096 DEFAULT CHARACTER SET NONE;\n";
+    }
+    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
+                                "' /usr/bin/isql-fb -q -b -i '" + script.string() +
+                                "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(lock);
+    std::filesystem::remove(script);
+    if (status != 0) throw std::runtime_error("isql-fb could not create " + database);
+}
+
+// The GRANT statements `isql-fb -x` extracts from the database, in its order.
+inline std::vector<std::string> ExtractedGrants(const std::string& database) {
+    static int runs = 0;
+    const std::filesystem::path base = std::filesystem::path(database).parent_path();
+    const std::string tag = "extract-" + std::to_string(++runs);
+    const std::filesystem::path lock = base / ("isql-lock-" + tag);
+    const std::filesystem::path output = base / ("isql-" + tag + ".out");
+    std::filesystem::create_directories(lock);
+    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
+                                "' /usr/bin/isql-fb -x -user SYSDBA '" + database + "' >'" +
+                                output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(lock);
+    std::vector<std::string> grants;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("GRANT ")) grants.push_back(line);
+    }
+    in.close();
+    std::filesystem::remove(output);
+    if (status != 0) throw std::runtime_error("isql-fb could not extract " + database);
+    return grants;
+}
+
 }  // namespace kvarnel::testing

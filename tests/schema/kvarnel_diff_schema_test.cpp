@@ -306,6 +306,45 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Megszorítás csak a BAL oldalon: UNIQUE (CUSTOMER_ID, PRICE) (ITEM tábla)",
           "Megszorítás csak a JOBB oldalon: UNIQUE (PRICE, CUSTOMER_ID) (ITEM tábla)"}},
+        // A name given against the one the engine made: the engine's is none.
+        {"primary key named",
+         "CUSTOMER (ID INTEGER NOT NULL PRIMARY KEY,",
+         "CUSTOMER (ID INTEGER NOT NULL CONSTRAINT PK_CUSTOMER PRIMARY KEY,",
+         {},
+         {"Megszorítás eltér: PRIMARY KEY (CUSTOMER tábla): név: bal = (nincs), jobb = "
+          "PK_CUSTOMER"}},
+        {"foreign key, check and unique constraint named",
+         "INTEGER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE NUMERIC(9,2), TOTAL COMPUTED "
+         "BY (PRICE * 2), CHECK (PRICE >= 0), UNIQUE (CUSTOMER_ID, PRICE))",
+         "INTEGER CONSTRAINT FK_ITEM_CUSTOMER REFERENCES CUSTOMER (ID) ON DELETE CASCADE, PRICE "
+         "NUMERIC(9,2), TOTAL COMPUTED BY (PRICE * 2), CONSTRAINT CK_PRICE CHECK (PRICE >= 0), "
+         "CONSTRAINT UQ_ITEM UNIQUE (CUSTOMER_ID, PRICE))",
+         {},
+         {"Megszorítás eltér: CHECK (PRICE >= 0) (ITEM tábla): név: bal = (nincs), jobb = "
+          "CK_PRICE",
+          "Megszorítás eltér: FOREIGN KEY (CUSTOMER_ID) (ITEM tábla): név: bal = (nincs), jobb = "
+          "FK_ITEM_CUSTOMER",
+          "Megszorítás eltér: UNIQUE (CUSTOMER_ID, PRICE) (ITEM tábla): név: bal = (nincs), jobb "
+          "= UQ_ITEM"}},
+        {"primary key's index named",
+         "PRIMARY KEY (A))",
+         "PRIMARY KEY (A) USING INDEX IX_PAIR)",
+         {},
+         {"Index eltér: PRIMARY KEY indexe (PAIR tábla): név: bal = (nincs), jobb = IX_PAIR"}},
+        {"foreign key's index named",
+         "ON DELETE CASCADE,",
+         "ON DELETE CASCADE USING INDEX IX_ITEM_CUSTOMER,",
+         {},
+         {"Index eltér: FOREIGN KEY (CUSTOMER_ID) indexe (ITEM tábla): név: bal = (nincs), jobb = "
+          "IX_ITEM_CUSTOMER"}},
+        {"unique constraint's index named",
+         "UNIQUE (CUSTOMER_ID, PRICE))",
+         "UNIQUE (CUSTOMER_ID, PRICE) USING DESC INDEX IX_ITEM_UNIQUE)",
+         {},
+         {"Index eltér: UNIQUE (CUSTOMER_ID, PRICE) indexe (ITEM tábla): név: bal = (nincs), jobb "
+          "= IX_ITEM_UNIQUE",
+          "Index eltér: UNIQUE (CUSTOMER_ID, PRICE) indexe (ITEM tábla): DESCENDING: bal = nem, "
+          "jobb = igen"}},
         {"index made descending",
          "CREATE INDEX IX_ITEM_PRICE",
          "CREATE DESCENDING INDEX IX_ITEM_PRICE",
@@ -394,6 +433,12 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "'IB_UDF_fabs'",
          {},
          {"Külső függvény eltér: UDF_ABS: belépési pont: bal = IB_UDF_abs, jobb = IB_UDF_fabs"}},
+        {"legacy function argument passed NULL",
+         "UDF_ABS DOUBLE PRECISION RETURNS",
+         "UDF_ABS DOUBLE PRECISION NULL RETURNS",
+         {},
+         {"Külső függvény eltér: UDF_ABS: paraméter #1: bal = IN DOUBLE PRECISION BY REFERENCE, "
+          "jobb = IN DOUBLE PRECISION NULL"}},
         {"package routine made public",
          "PROCEDURE PUB;",
          "PROCEDURE PUB;\n  PROCEDURE HIDDEN;",
@@ -456,6 +501,17 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          {},
          {"Jogosultság csak a BAL oldalon: GRANT CLERK TO USER KORVENT",
           "Jogosultság csak a JOBB oldalon: GRANT CLERK TO USER KORVENT WITH ADMIN OPTION"}},
+        // isql writes GRANTED BY for a grantor other than the database's owner (SYSDBA here).
+        {"grant by another grantor",
+         "GRANT SELECT ON ITEM TO CLERK",
+         "GRANT SELECT ON ITEM TO CLERK GRANTED BY U2",
+         {"GRANT CLERK TO U3 GRANTED BY U2", "GRANT CREATE VIEW TO U3 GRANTED BY U2",
+          "GRANT INSERT ON ITEM TO U3 GRANTED BY SYSDBA"},
+         {"Jogosultság csak a BAL oldalon: GRANT S ON ITEM TO ROLE CLERK",
+          "Jogosultság csak a JOBB oldalon: GRANT C ON SQL$VIEWS TO USER U3 GRANTED BY U2",
+          "Jogosultság csak a JOBB oldalon: GRANT CLERK TO USER U3 GRANTED BY U2",
+          "Jogosultság csak a JOBB oldalon: GRANT I ON ITEM TO USER U3",
+          "Jogosultság csak a JOBB oldalon: GRANT S ON ITEM TO ROLE CLERK GRANTED BY U2"}},
         {"mapping method",
          "USING PLUGIN SRP FROM",
          "USING ANY PLUGIN FROM",
@@ -482,6 +538,20 @@ TEST_F(KvarnelDiffSchema, EachSingleChangeGivesExactlyItsFindings) {
          "'Tetelek listaja'",
          {},
          {"Megjegyzés eltér: tábla ITEM: megjegyzés: bal = Tetelek, jobb = Tetelek listaja"}},
+        // A comment is data: its blanks and line ends are its own.
+        {"table comment's trailing blanks",
+         "'Tetelek'",
+         "'Tetelek  '",
+         {},
+         {"Megjegyzés eltér: tábla ITEM: megjegyzés: bal = Tetelek, jobb = Tetelek  "}},
+        {"comments' trailing line ends",
+         "",
+         "",
+         {"COMMENT ON TABLE ITEM IS 'Tetelek\n\n'", "COMMENT ON ROLE CLERK IS 'pult\r\n'",
+          "COMMENT ON PARAMETER P_DOUBLE.X IS 'bemenet '"},
+         {"Megjegyzés eltér: tábla ITEM: megjegyzés: bal = Tetelek, jobb = Tetelek\\n\\n",
+          "Megjegyzés eltér: paraméter P_DOUBLE.X: megjegyzés: bal = (nincs), jobb = bemenet ",
+          "Megjegyzés eltér: szerepkör CLERK: megjegyzés: bal = (nincs), jobb = pult\\r\\n"}},
         {"column comment",
          "",
          "",
@@ -777,7 +847,8 @@ TEST_F(KvarnelDiffSchema, AReadThatFailsMidwayEndsWithStatusTwoAndNoFindings) {
 
 TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
     // The engine grants each object's creator all on it, under the creator's name: those grants
-    // tell who ran the script, not what it made.
+    // tell who ran the script, not what it made. Each database is its script runner's own: the
+    // grants its owner made are written without GRANTED BY.
     const std::vector<std::string> script = {
         "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(5))",
         "CREATE SEQUENCE S1",
@@ -789,24 +860,32 @@ TEST_F(KvarnelDiffSchema, TheSameScriptRunByAnotherUserGivesNoFinding) {
         "GRANT EXECUTE ON PROCEDURE P TO RR",
         "GRANT RR TO PUBLIC",
     };
-    // OWNER2 may create them in both files; these grants are the same on both sides.
-    const std::vector<std::string> allowed = {
-        "GRANT CREATE TABLE TO OWNER2",     "GRANT CREATE SEQUENCE TO OWNER2",
-        "GRANT CREATE EXCEPTION TO OWNER2", "GRANT CREATE ROLE TO OWNER2",
-        "GRANT CREATE PROCEDURE TO OWNER2", "GRANT CREATE DOMAIN TO OWNER2",
-    };
-    fixture::CreateDatabase(Path("BY_SYSDBA.FDB"), 3, allowed);
-    fixture::CreateDatabase(Path("BY_OTHER.FDB"), 3, allowed);
+    fixture::CreateDatabase(Path("BY_SYSDBA.FDB"), 3);
+    testing::CreateDatabaseAs(Path("BY_OTHER.FDB"), "OWNER2");
     testing::RunIsqlUtf8(Path("BY_SYSDBA.FDB"), script, "SYSDBA");
     testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), script, "OWNER2");
     const DiffRun r = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(testing::ExtractedGrants(Path("BY_SYSDBA.FDB")),
+              testing::ExtractedGrants(Path("BY_OTHER.FDB")));
     // The grants made by the script are there and are told when they differ.
     testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), {"REVOKE SELECT ON T FROM RR"}, "OWNER2");
     const DiffRun changed = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
     EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_EQ(changed.out, "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n");
+    // Given again by SYSDBA, who is not that database's owner, the grant is another one, as
+    // isql writes it.
+    testing::RunIsqlUtf8(Path("BY_OTHER.FDB"), {"GRANT SELECT ON T TO RR"}, "SYSDBA");
+    const DiffRun grantor = Schema("BY_SYSDBA.FDB", "BY_OTHER.FDB");
+    EXPECT_EQ(grantor.status, 1) << grantor.err;
+    EXPECT_EQ(grantor.out,
+              "Jogosultság csak a BAL oldalon: GRANT S ON T TO ROLE RR\n"
+              "Jogosultság csak a JOBB oldalon: GRANT S ON T TO ROLE RR GRANTED BY SYSDBA\n");
+    const auto grants = testing::ExtractedGrants(Path("BY_OTHER.FDB"));
+    EXPECT_NE(std::find(grants.begin(), grants.end(),
+                        "GRANT SELECT ON T TO ROLE RR GRANTED BY SYSDBA;"),
+              grants.end());
 }
 
 TEST_F(KvarnelDiffSchema, AReportThatCannotBeWrittenIsAFailure) {

@@ -163,14 +163,28 @@ TEST(SchemaCompare, NamedPrimaryKeyRenamedIsOneFindingAndEngineNameIsNone) {
     right.constraints[0].name = "PK_T2";
     right.indexes[0].name = "PK_T2";
     right.constraints[0].index = "PK_T2";
+    // The index of the constraint's own name is named by no DDL of its own: the constraint's
+    // finding tells it.
     EXPECT_EQ(Lines(CompareModels(left, right)),
               (std::vector<std::string>{
                   "Megszorítás eltér: PK_T (T tábla): név: bal = PK_T, jobb = PK_T2",
-                  "Index eltér: PK_T (T tábla): név: bal = PK_T, jobb = PK_T2",
               }));
-    // A name the engine gave on one side only is no finding.
+    // A name given against one the engine made is a finding; the engine's is none.
     right = TableWithKeys(7);
-    EXPECT_EQ(Lines(CompareModels(left, right)), std::vector<std::string>{});
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              (std::vector<std::string>{
+                  "Megszorítás eltér: PK_T (T tábla): név: bal = PK_T, jobb = (nincs)",
+              }));
+    // So is an index named by USING INDEX against the engine's.
+    left = TableWithKeys(1);
+    left.indexes[0].name = "IX_T";
+    left.constraints[0].index = "IX_T";
+    EXPECT_EQ(Lines(CompareModels(left, right)),
+              (std::vector<std::string>{
+                  "Index eltér: IX_T (T tábla): név: bal = IX_T, jobb = (nincs)",
+              }));
+    // Two names the engine made are none.
+    EXPECT_EQ(Lines(CompareModels(TableWithKeys(1), right)), std::vector<std::string>{});
 }
 
 TEST(SchemaCompare, SourcesAreMadeAlikeOnlyInTheirLineEndsOutsideLiteralsAndNames) {
@@ -242,8 +256,8 @@ TEST(SchemaCompare, GroupsComeInTheReportOrder) {
     right.views.push_back({"V", {}, "select 1 from rdb$database", {}});
     left.tables.push_back({"T", TableKind::Persistent, "", {}, {}});
     left.domains.push_back({"D", Integer(), false, {}, {}, {}});
-    left.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 0});
-    right.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 1});
+    left.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 0, ""});
+    right.privileges.push_back({"S", "T", 0, "", "PUBLIC", 8, 1, ""});
     EXPECT_EQ(Lines(CompareModels(left, right)),
               (std::vector<std::string>{
                   "Adatbázis eltér: adatbázis: LINGER: bal = 5, jobb = 0",
