@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kUserName = "KORVENT";
 constexpr std::size_t kPasswordLength = 4;
 constexpr short kDatabaseInfoBufferSize = 512;
-constexpr std::size_t kUserAndPasswordLength = 16;
 // How long a connect to a server may wait for the host before it fails.
 constexpr int kServerConnectTimeoutSeconds = 10;
 
@@ -184,23 +183,33 @@ void IBDatabase::BuildParameterBlock() {
         std::copy_n(fromEnvironment, kPasswordLength, password.begin());
     }
 
+    const std::string& user = userName_.empty() ? std::string(kUserName) : userName_;
     std::size_t at = 0;
     parameterBlock_[at++] = isc_dpb_version1;
     parameterBlock_[at++] = isc_dpb_user_name;
-    parameterBlock_[at++] = static_cast<char>(std::strlen(kUserName));
-    for (const char* c = kUserName; *c != '\0'; ++c) parameterBlock_[at++] = *c;
+    parameterBlock_[at++] = static_cast<char>(user.size());
+    for (const char c : user) parameterBlock_[at++] = c;
     parameterBlock_[at++] = isc_dpb_password;
     parameterBlock_[at++] = static_cast<char>(kPasswordLength);
     for (std::size_t i = 0; i < kPasswordLength; ++i) parameterBlock_[at++] = password[i];
     parameterBlockLength_ = at;
+    userAndPasswordLength_ = at;
     parameterBlockBuilt_ = true;
+}
+
+void IBDatabase::SetUserName(std::string user) {
+    // A name of the engine's own length at most, so that the block holds it.
+    if (user.empty() || user.size() > 31 || parameterBlockBuilt_) {
+        throw EIBClientError("Érvénytelen adatbázis-felhasználónév: " + user);
+    }
+    userName_ = std::move(user);
 }
 
 // A local file is opened in-process and needs no timeout: its block stays the user and password,
 // followed by the page cache's setting when one was asked for. A server's gets the connect
 // timeout after them, as a 4-byte little-endian number of seconds.
 void IBDatabase::FitParameterBlockTo(const std::string& databaseName, bool skipTriggers) {
-    std::size_t at = kUserAndPasswordLength;
+    std::size_t at = userAndPasswordLength_;
     if (IsServerDatabase(databaseName)) {
         parameterBlock_[at++] = isc_dpb_connect_timeout;
         parameterBlock_[at++] = 4;

@@ -71,6 +71,10 @@ public:
     // anyone else who asks: such a connect is made once more without asking, and the
     // triggers then run as for any other user (DatabaseTriggersSkipped tells which it was).
     void SetSkipDatabaseTriggers(bool skip) noexcept { skipDatabaseTriggers_ = skip; }
+    // The database user the connects from now on name, KORVENT unless set; before the first
+    // connect only. For a file Kvarnel made itself (the --verify copy), read as the user who
+    // changes it.
+    void SetUserName(std::string user);
     // Whether the last connect was made without the database's triggers.
     bool DatabaseTriggersSkipped() const noexcept { return triggersSkipped_; }
 
@@ -99,10 +103,12 @@ private:
     DatabaseHandle handle_;
     int sqlDialect_ = kDefaultSQLDialect;
     int dbSqlDialect_ = 1;
-    // The user and password items (16 bytes); a server's connection string adds the connect
+    // The user and password items (16 bytes for KORVENT); a server's connection string adds the connect
     // timeout item (6 bytes) for its connects, a local file the page cache's (up to 32 bytes);
     // then the item that skips the database's triggers (3 bytes).
-    std::array<char, 64> parameterBlock_{};
+    std::array<char, 96> parameterBlock_{};
+    std::string userName_;
+    std::size_t userAndPasswordLength_ = 0;
     std::size_t parameterBlockLength_ = 0;
     bool parameterBlockBuilt_ = false;
     int pageCache_ = 0;

@@ -77,11 +77,12 @@ bool IsLinger(const Statement& s) {
     return s.kind == schema::ObjectKind::Database && s.text.find("LINGER") != std::string::npos;
 }
 
-// Read as KORVENT, the copy's owner, so that the copy's own triggers (LEFT's, made on it)
-// stay quiet.
+// Read as SYSDBA, who changes the copy, so that the copy's own triggers (LEFT's, made on it)
+// stay quiet whoever owns it.
 schema::Model Read(const std::string& path) {
     ib::IBDatabase database("IBDatabase1");
     database.SetDatabaseName(path);
+    database.SetUserName("SYSDBA");
     database.SetSkipDatabaseTriggers(true);
     schema::SchemaReader reader(database);
     schema::Model model = reader.Read();
@@ -340,11 +341,15 @@ Verification VerifyScriptText(const schema::Model& left, const schema::Model& ri
     schema::Model empty;
     empty.database.dialect = left.database.dialect;
     empty.database.defaultCharacterSet = "NONE";
+    // The copy is LEFT's owner's, as LEFT is: a grant is the owner's or names its grantor
+    // there as on LEFT, and the script's grants and revokes do the same on both.
+    const std::string owner = left.database.owner.empty() ? "SYSDBA" : left.database.owner;
+    empty.database.owner = owner;
 
     PrivateDirectory directory;
     const std::string path = directory.Path() + "/copy.fdb";
     const int dialect = left.database.dialect;
-    CreateDatabaseFile(path, "KORVENT", dialect, {});
+    CreateDatabaseFile(path, owner, dialect, {});
     const Script build = GenerateScript(empty, target, nullptr, {.keepGeneratedNames = true});
     std::vector<std::string> statements;
     for (const auto& s : build.statements) {

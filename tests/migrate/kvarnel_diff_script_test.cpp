@@ -231,12 +231,15 @@ protected:
         EXPECT_EQ(status, 0) << database;
         std::multiset<std::string> lines;
         std::ifstream in(output);
+        bool database = false;  // in the commented CREATE DATABASE, whose path may span lines
         for (std::string line; std::getline(in, line);) {
             // Owners are not the schema's: the script makes what it makes as SYSDBA.
-            if (line.find("CREATE DATABASE") != std::string::npos ||
-                line.find(", Owner: ") != std::string::npos) {
+            if (line.find("CREATE DATABASE") != std::string::npos) database = true;
+            if (database) {
+                database = line.find("*/") == std::string::npos;
                 continue;
             }
+            if (line.find(", Owner: ") != std::string::npos) continue;
             lines.insert(line);
         }
         return lines;
