@@ -137,19 +137,22 @@ std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
                                                       const std::vector<std::string>& columns,
                                                       const std::vector<std::string>& collations) {
     if (!Writable({table}) || !Writable(columns) || !Writable(collations)) return std::nullopt;
-    std::string list, notNull;
+    // The engine's rule for a unique key: rows repeat when their values are equal column by
+    // column, a NULL beside a value equal to a NULL there, unless every column is NULL. GROUP BY
+    // puts NULLs together as the key does; only the rows NULL in every column go free.
+    std::string list, anyValue;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string& c = columns[i];
         if (!list.empty()) {
             list += ", ";
-            notNull += " and ";
+            anyValue += " or ";
         }
         list += Name(c);
         if (i < collations.size() && !collations[i].empty()) list += " collate " + Name(collations[i]);
-        notNull += Name(c) + " is not null";
+        anyValue += Name(c) + " is not null";
     }
     return Count("select coalesce(sum(n), 0) from (select count(*) as n from " + Name(table) +
-                 " where " + notNull + " group by " + list + " having count(*) > 1)");
+                 " where " + anyValue + " group by " + list + " having count(*) > 1)");
 }
 
 std::optional<long long> DatabaseLeftData::Orphans(

@@ -573,6 +573,9 @@ std::string Generator::ColumnDefinition(const Column& c, const std::string& name
 
 std::string Generator::ParameterDefinition(const Parameter& p, bool resolved) const {
     std::string text = N(p.name) + " ";
+    // A type the model does not know is that of a system column or domain (TYPE OF COLUMN
+    // RDB$DATABASE.RDB$DESCRIPTION), which no script changes: named as it is.
+    if (p.type.fieldType == 0 && (!p.domain.empty() || !p.typeOfTable.empty())) resolved = false;
     if (resolved || (p.domain.empty() && p.typeOfTable.empty())) {
         text += Type(p.type) + Collate(p.type);
     } else if (!p.typeOfTable.empty()) {
@@ -1529,8 +1532,15 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                  c == nullptr ? Action::Create : Action::Rebuild,
                                  "ALTER TABLE " + table + " ADD " + ColumnDefinition(n, n.name)));
             appended.push_back(n.name);
-            if (c == nullptr && n.notNull && !n.defaultSource && !computed && !n.identity &&
-                n.domain.empty()) {
+            // NOT NULL by the column or by its domain, with no default of either to fill the
+            // rows already there: the engine refuses the add over them.
+            const Domain* domain = nullptr;
+            for (const auto& d : R.domains) {
+                if (d.name == n.domain) domain = &d;
+            }
+            const bool notNull = n.notNull || (domain != nullptr && domain->notNull);
+            const bool filled = n.defaultSource || (domain != nullptr && domain->defaultSource);
+            if (c == nullptr && notNull && !filled && !computed && !n.identity) {
                 const auto rows = Rows(l.name);
                 if (!rows || *rows > 0) {
                     Lose(s, Loss::NotNullColumnWithoutDefault,

@@ -49,8 +49,9 @@ public:
     virtual ~LeftData() = default;
     virtual std::optional<long long> Rows(const std::string& table) = 0;
     virtual std::optional<long long> Nulls(const std::string& table, const std::string& column) = 0;
-    // The rows whose values in columns occur in more than one row (NULLs never repeat); a
-    // column with a collation given (collations is empty or one per column) compared in it.
+    // The rows whose values in columns occur in more than one row, as a unique key compares
+    // them: a NULL equals a NULL, but rows NULL in every column never repeat; a column with a
+    // collation given (collations is empty or one per column) compared in it.
     virtual std::optional<long long> Duplicates(const std::string& table,
                                                 const std::vector<std::string>& columns,
                                                 const std::vector<std::string>& collations) = 0;

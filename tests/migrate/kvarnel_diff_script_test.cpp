@@ -891,6 +891,75 @@ TEST_F(KvarnelDiffScript, SchemaAndScriptSkipTheDatabasesTriggersWhereKorventMay
     EXPECT_NE(audited(Path("SYS_L.FDB")), none);
 }
 
+// Rows the engine refuses a change over, counted as the engine counts them: a NULL beside a
+// value repeats for a unique key (rows NULL in every column do not), and a NOT NULL column
+// that its domain makes so, without a default of its own or its domain's, cannot be added
+// over rows. Held back, the script applies whole.
+TEST_F(KvarnelDiffScript, RowsAUniqueKeyOrANotNullDomainRefusesAreCountedAsTheEngineDoes) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = {
+            "CREATE DOMAIN D_NN INTEGER NOT NULL",
+            "CREATE DOMAIN D_FILLED INTEGER DEFAULT 5 NOT NULL",
+            "CREATE TABLE U (A INTEGER, B INTEGER" +
+                std::string(right ? ", CONSTRAINT UQ_AB UNIQUE (A, B)" : "") + ")",
+            "CREATE TABLE T (ID INTEGER" + std::string(right ? ", C D_NN, F D_FILLED" : "") + ")",
+            "GRANT SELECT ON U TO KORVENT",
+            "GRANT SELECT ON T TO KORVENT",
+        };
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO U VALUES (NULL, 1)", "INSERT INTO U VALUES (NULL, 1)",
+                               "INSERT INTO U VALUES (NULL, NULL)",
+                               "INSERT INTO U VALUES (NULL, NULL)", "INSERT INTO U VALUES (2, NULL)",
+                               "INSERT INTO T VALUES (1)"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("FIGYELEM: unique-over-duplicates: A(z) U (A, B) egyedi kulcsa alatt 2 "
+                         "sor értéke ismétlődik. (visszatartva)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("FIGYELEM: not-null-without-default: A(z) T.C NOT NULL oszlop alapérték "
+                         "nélkül kerül a táblába, amelynek 1 sora van. (visszatartva)\n"),
+              std::string::npos)
+        << r.err;
+    // The domain's default fills the rows: no warning.
+    EXPECT_EQ(r.err.find("T.F"), std::string::npos) << r.err;
+    const std::string rows = "SELECT A, B FROM U ORDER BY A, B";
+    const std::string before = Rows(Path("L.FDB"), rows);
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
+    EXPECT_EQ(Rows(Path("L.FDB"), rows), before);
+    EXPECT_NE(Rows(Path("L.FDB"), "SELECT F FROM T").find("5"), std::string::npos);
+}
+
+// A stub's parameter of a system column's type is written as that column's type.
+TEST_F(KvarnelDiffScript, AStubsParameterOfASystemColumnsTypeIsWrittenAsItIs) {
+    const auto side = [](const std::string& type) {
+        return std::vector<std::string>{
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A " + type + ")",
+            "CREATE PROCEDURE P (K TYPE OF COLUMN RDB$DATABASE.RDB$DESCRIPTION) RETURNS (R "
+            "INTEGER) AS BEGIN SELECT COUNT(A) FROM T INTO :R; SUSPEND; END",
+            "GRANT SELECT ON T TO KORVENT",
+            "INSERT INTO T VALUES (1, 7)",
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("SMALLINT"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("VARCHAR(9)"));
+    const std::string rows = "SELECT ID, A FROM T ORDER BY ID";
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
+    }
+}
+
 // The UPDATE that copies a column into its new type writes every row: the table's own triggers
 // must not fire for it (nor refuse it), and a check that rows broke before it was added must not
 // stop it.
