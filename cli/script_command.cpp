@@ -38,7 +38,7 @@ std::string StatementsJson(const std::string& left, const std::string& right, co
                 ", \"action\": " + JsonString(ActionName(s.action)) +
                 ", \"code\": " + (lossy ? JsonString(LossCode(s.loss)) : "null") +
                 ", \"warning\": " + (lossy ? JsonString(s.warning) : "null") +
-                ", \"heldBack\": " + (lossy && !allowDataLoss ? "true" : "false") +
+                ", \"heldBack\": " + (HeldBack(s, allowDataLoss) ? "true" : "false") +
                 ", \"text\": " + JsonString(s.text) + "}";
     }
     json += script.statements.empty() ? "],\n" : "\n  ],\n";
@@ -123,8 +123,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         if (s.loss == Loss::None) continue;
         if (!told.insert({s.group, s.warning}).second) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << EscapeControls(s.warning)
-            << (options.allowDataLoss ? "" : " (visszatartva)") << '\n';
-        if (!options.allowDataLoss) trouble = true;
+            << (HeldBack(s, options.allowDataLoss) ? " (visszatartva)" : "") << '\n';
+        if (HeldBack(s, options.allowDataLoss)) trouble = true;
     }
 
     // What is printed is what --verify runs, held-back statements commented out and all.

@@ -230,6 +230,12 @@ private:
         s.loss = loss;
         s.warning = std::move(warning);
     }
+    // A loss the engine refuses the statement over: rows counted that it would not take.
+    void LoseOverRows(Statement& s, Loss loss, const std::optional<long long>& count,
+                      std::string warning) {
+        Lose(s, loss, std::move(warning));
+        s.failsOnRows = count.has_value() && *count > 0;
+    }
 
     // Text of definitions.
     std::string Type(const DataType& t) const { return TypeDdl(t, dialect_); }
@@ -328,7 +334,7 @@ private:
                            const std::string& domain) {
         const auto nulls = Nulls(table, column);
         if (!nulls || *nulls > 0) {
-            Lose(s, Loss::NotNullOverNulls,
+            LoseOverRows(s, Loss::NotNullOverNulls, nulls,
                  "A(z) " + table + "." + column + " oszlop a NOT NULL " + domain +
                      " doménre kerül, de " + Count(nulls) + " sora NULL (" + Count(Rows(table)) +
                      " sorból).");
@@ -1014,7 +1020,7 @@ void Generator::Basics() {
                     }
                 }
                 if (!nulls || *nulls > 0) {
-                    Lose(set, Loss::NotNullOverNulls,
+                    LoseOverRows(set, Loss::NotNullOverNulls, nulls,
                          "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
                              Joined(columns) + ") " + Count(nulls) + " NULL érték van.");
                 }
@@ -1395,7 +1401,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                  "ALTER TABLE " + table + " ALTER " + N(c.name) + " SET NOT NULL"));
             const auto nulls = Nulls(l.name, c.name);
             if (!c.notNull && (!nulls || *nulls > 0)) {
-                Lose(s, Loss::NotNullOverNulls,
+                LoseOverRows(s, Loss::NotNullOverNulls, nulls,
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból).");
             }
@@ -1506,7 +1512,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                      (n.notNull ? " SET NOT NULL" : " DROP NOT NULL")));
             const auto nulls = Nulls(l.name, c.name);
             if (n.notNull && (!nulls || *nulls > 0)) {
-                Lose(s, Loss::NotNullOverNulls,
+                LoseOverRows(s, Loss::NotNullOverNulls, nulls,
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból).");
             }
@@ -1543,7 +1549,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             if (c == nullptr && notNull && !filled && !computed && !n.identity) {
                 const auto rows = Rows(l.name);
                 if (!rows || *rows > 0) {
-                    Lose(s, Loss::NotNullColumnWithoutDefault,
+                    LoseOverRows(s, Loss::NotNullColumnWithoutDefault, rows,
                          "A(z) " + label(n.name) +
                              " NOT NULL oszlop alapérték nélkül kerül a táblába, amelynek " +
                              Count(rows) + " sora van.");
@@ -1665,6 +1671,11 @@ void Generator::Constraints() {
             "ALTER TABLE " + N(c->table) + " DROP CONSTRAINT " + N(c->name));
         dropAt[key] = {phase, phases_[phase].size() - 1};
     }
+    // Where each key is made, and the foreign keys made on keys: a key held back holds back
+    // the foreign keys that need it.
+    std::map<std::pair<std::string, std::vector<std::string>>, std::pair<Phase, std::size_t>>
+        keyAt;
+    std::vector<std::pair<const Constraint*, std::pair<Phase, std::size_t>>> foreignAt;
     for (const auto& [key, c] : rk) {
         if (keptKeys.count(key)) continue;
         const Phase phase = c->kind == ConstraintKind::ForeignKey ? kForeignKeys
@@ -1673,6 +1684,11 @@ void Generator::Constraints() {
         auto& s = Add(phase, ObjectKind::Constraint, c->table + "." + c->name, Action::Create,
                       text(*c, R));
         s.commitAfter = true;
+        if (c->kind == ConstraintKind::ForeignKey) {
+            foreignAt.push_back({c, {phase, phases_[phase].size() - 1}});
+        } else if (c->kind != ConstraintKind::Check) {
+            keyAt[{c->table, c->columns}] = {phase, phases_[phase].size() - 1};
+        }
         if (c->kind == ConstraintKind::ForeignKey && data_ != nullptr) ForeignKeyRows(s, *c, lk);
         if ((c->kind == ConstraintKind::PrimaryKey || c->kind == ConstraintKind::Unique) &&
             data_ != nullptr) {
@@ -1691,7 +1707,7 @@ void Generator::Constraints() {
                 const auto duplicates =
                     data_->Duplicates(c->table, c->columns, NewCollations(c->table, c->columns));
                 if (!duplicates || *duplicates > 0) {
-                    Lose(s, Loss::UniqueOverDuplicates,
+                    LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
                              Count(duplicates) + " sor értéke ismétlődik.");
                     const auto drop = dropAt.find(key);
@@ -1703,6 +1719,14 @@ void Generator::Constraints() {
                 }
             }
         }
+    }    for (const auto& [c, at] : foreignAt) {
+        const auto key = keyAt.find({c->referencedTable, c->referencedColumns});
+        if (key == keyAt.end()) continue;
+        Statement& made = phases_[key->second.first][key->second.second];
+        Statement& foreign = phases_[at.first][at.second];
+        if (made.group == 0) made.group = ++groups_;
+        if (foreign.group == 0) foreign.group = made.group;
+        JoinGroups(made.group, foreign.group);
     }
 }
 
@@ -1736,7 +1760,7 @@ void Generator::ForeignKeyRows(Statement& s, const Constraint& c,
     const auto orphans = data_->Orphans(c.table, c.columns, parent ? c.referencedTable : "",
                                         parent ? c.referencedColumns : std::vector<std::string>());
     if (!orphans || *orphans > 0) {
-        Lose(s, Loss::ForeignKeyOverOrphans,
+        LoseOverRows(s, Loss::ForeignKeyOverOrphans, orphans,
              "A(z) " + c.table + " (" + Joined(c.columns) + ") idegen kulcsa alatt " +
                  Count(orphans) + " sor a(z) " + c.referencedTable +
                  " táblában nem létező értékre mutat.");
@@ -1827,7 +1851,7 @@ void Generator::Indexes() {
                 const auto duplicates =
                     data_->Duplicates(i->table, i->segments, NewCollations(i->table, i->segments));
                 if (!duplicates || *duplicates > 0) {
-                    Lose(s, Loss::UniqueOverDuplicates,
+                    LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + name + " egyedi index alatt (" + i->table + ": " +
                              Joined(i->segments) + ") " + Count(duplicates) +
                              " sor értéke ismétlődik.");
@@ -2762,8 +2786,15 @@ Script Generator::Run() {
     }
     std::map<int, std::pair<Loss, std::string>> groupLoss;
     for (const auto& [group, s] : lossOfGroup) groupLoss[group] = {s->loss, s->warning};
+    std::set<int> failingGroups;
+    for (const auto& list : phases_) {
+        for (const auto& s : list) {
+            if (s.group != 0 && s.failsOnRows) failingGroups.insert(s.group);
+        }
+    }
     for (auto& list : phases_) {
         for (auto& s : list) {
+            if (failingGroups.count(s.group)) s.failsOnRows = true;
             const auto found = groupLoss.find(s.group);
             if (found == groupLoss.end() || s.loss != Loss::None) continue;
             s.loss = found->second.first;
@@ -2848,10 +2879,14 @@ Script GenerateScript(const Model& left, const Model& right, LeftData* data,
     return Generator(left, right, data, options).Run();
 }
 
+bool HeldBack(const Statement& statement, bool allowDataLoss) {
+    return statement.loss != Loss::None && (!allowDataLoss || statement.failsOnRows);
+}
+
 int WrittenStatements(const Script& script, bool allowDataLoss) {
     int n = 0;
     for (const auto& s : script.statements) {
-        if (allowDataLoss || s.loss == Loss::None) ++n;
+        if (!HeldBack(s, allowDataLoss)) ++n;
     }
     return n;
 }
@@ -2886,9 +2921,12 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
                 text += "-- FIGYELEM: " + std::string(LossCode(s.loss)) + ": " + shown(s.warning) +
                         "\n";
             }
-            if (!options.allowDataLoss) {
+            if (HeldBack(s, options.allowDataLoss)) {
                 if (!sameWarning) {
-                    text += "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
+                    text += s.failsOnRows
+                                ? "-- (visszatartva: a BAL oldal sorai miatt az adatbázis "
+                                  "elutasítaná, a --allow-data-loss kapcsolóval sem kerül be)\n"
+                                : "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
                 }
                 text += CommentedOut(statement + ";");
                 if (s.commitAfter) text += "COMMIT;\n";

@@ -72,6 +72,10 @@ struct Statement {
     Loss loss = Loss::None;
     std::string warning;  // for a loss: the Hungarian warning with its counts
     std::string text;     // without its terminator
+    // The engine would refuse it over LEFT's rows as counted (NULLs under NOT NULL, repeating
+    // values under a unique key, rows without a parent under a foreign key): never written
+    // out, not even with allowDataLoss, so that the script cannot stop midway on it.
+    bool failsOnRows = false;
     bool body = false;    // holds PSQL: written between SET TERM ^ and SET TERM ;
     bool commitAfter = false;
     // Statements of one rebuild share a group (0: none): one held back holds back all, so that
@@ -112,10 +116,14 @@ struct ScriptTextOptions {
 
 // The isql script: a header naming both sides, every statement with its terminator, COMMIT
 // where one is asked for, the refusals as comments. Without allowDataLoss a statement with a
-// loss is written commented out, its warning above it.
+// loss is written commented out, its warning above it; so is one that fails on LEFT's rows,
+// whatever allowDataLoss says.
 std::string ScriptText(const Script& script, const ScriptTextOptions& options);
 
-// The statements written out (not commented out): all, or all without a loss.
+// Whether the statement is written commented out.
+bool HeldBack(const Statement& statement, bool allowDataLoss);
+// The statements written out (not commented out): all, or all without a loss, never one that
+// fails on LEFT's rows.
 int WrittenStatements(const Script& script, bool allowDataLoss);
 
 // The codes' JSON and README names: "dropped-table", ...; none has none.

@@ -1075,6 +1075,29 @@ TEST_F(KvarnelDiffScript, WhatLeftsRowsWouldRefuseIsHeldBackWithItsCounts) {
     const ProgramRun applied = Isql(work, r.out);
     EXPECT_EQ(applied.status, 0) << applied.out << r.out;
     EXPECT_EQ(Rows(work, rows), before);
+
+    // With --allow-data-loss too, what the engine would refuse over these rows stays out: the
+    // script runs whole, the rows stay, only the sequence goes as its warning says.
+    const ProgramRun allowed = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(allowed.status, 2) << allowed.err << allowed.out;
+    for (const std::string line : {
+             "FIGYELEM: not-null-over-nulls: A(z) D_NN domén NOT NULL lesz, de oszlopaiban (T.C) "
+             "1 NULL érték van. (visszatartva)\n",
+             "FIGYELEM: dropped-sequence: A(z) S_GONE szekvencia eldobásával a jelenlegi értéke "
+             "elvész.\n",
+             "FIGYELEM: unique-over-duplicates: A(z) T (A) egyedi kulcsa alatt 2 sor értéke "
+             "ismétlődik. (visszatartva)\n",
+             "FIGYELEM: foreign-key-over-orphans: A(z) T (PID) idegen kulcsa alatt 1 sor a(z) P "
+             "táblában nem létező értékre mutat. (visszatartva)\n"}) {
+        EXPECT_NE(allowed.err.find(line), std::string::npos) << line << "\n--- got:\n" << allowed.err;
+    }
+    const std::string allowedWork = Path("ALLOWED.FDB");
+    std::filesystem::copy_file(Path("L.FDB"), allowedWork);
+    const std::string tableRows = "SELECT ID, C, A, PID FROM T ORDER BY ID";
+    const std::string tableBefore = Rows(allowedWork, tableRows);
+    const ProgramRun appliedAllowed = Isql(allowedWork, allowed.out);
+    EXPECT_EQ(appliedAllowed.status, 0) << appliedAllowed.out << allowed.out;
+    EXPECT_EQ(Rows(allowedWork, tableRows), tableBefore);
     // The unique key is not dropped for a copy that would not get it back: held back with it,
     // every statement of this pair is, and LEFT's schema is as it was.
     const ProgramRun unchanged =
@@ -1568,14 +1591,25 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(again.err, r.err);
 
-    // With the flag they are written out, under the same warnings.
+    // With the flag they are written out, under the same warnings; what the engine would
+    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values) stays
+    // out, and the script runs whole.
     const ProgramRun allowed = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
-    EXPECT_EQ(allowed.status, 1) << allowed.err;
+    EXPECT_EQ(allowed.status, 2) << allowed.err;
     EXPECT_NE(allowed.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 "
                                "sora elvész.\nDROP TABLE \"OLD_LOG\";\n"),
               std::string::npos)
         << allowed.out;
-    EXPECT_EQ(allowed.out.find("visszatartva"), std::string::npos);
+    std::istringstream told(allowed.err);
+    for (std::string line; std::getline(told, line);) {
+        const bool refusedOverRows = line.starts_with("FIGYELEM: not-null-over-nulls: ") ||
+                                     line.starts_with("FIGYELEM: unique-over-duplicates: ");
+        EXPECT_EQ(line.ends_with(" (visszatartva)"), refusedOverRows) << line;
+    }
+    const std::string allowedWork = Path("LOSS_ALLOWED.FDB");
+    std::filesystem::copy_file(Path("LOSS_L.FDB"), allowedWork);
+    const ProgramRun appliedAllowed = Isql(allowedWork, allowed.out);
+    EXPECT_EQ(appliedAllowed.status, 0) << appliedAllowed.out << allowed.out;
 }
 
 TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {

@@ -419,10 +419,18 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
                   std::string::npos)
             << text;
         EXPECT_EQ(text.find("\n" + lossy[0]->text + ";"), std::string::npos) << text;
-        // Allowed: written, the warning still above it.
+        // Allowed: written, the warning still above it; but what the engine would refuse over
+        // the rows counted stays out.
         const std::string allowed = ScriptText(s, {"L", "R", true});
-        EXPECT_NE(allowed.find(warning + "\n" + lossy[0]->text + ";"), std::string::npos)
-            << allowed;
+        if (lossy[0]->failsOnRows) {
+            EXPECT_NE(allowed.find(warning + "\n-- (visszatartva: a BAL oldal sorai miatt"),
+                      std::string::npos)
+                << allowed;
+            EXPECT_EQ(allowed.find("\n" + lossy[0]->text + ";"), std::string::npos) << allowed;
+        } else {
+            EXPECT_NE(allowed.find(warning + "\n" + lossy[0]->text + ";"), std::string::npos)
+                << allowed;
+        }
     }
     // No rows: NOT NULL needs no warning.
     Model right = Shop();
