@@ -849,6 +849,151 @@ TEST_F(KvarnelDiffScript, TheScriptsOwnNamesAreWholeAndTakeNoNameThatIsThere) {
     }
 }
 
+// A statement that the engine builds and runs itself, so that its CRs and LFs reach the engine
+// as written: the client library's own reading of a statement, like isql's, ends a line comment
+// only at a LF and would refuse some of these texts before the engine saw them.
+std::string ByTheEngine(const std::string& statement) {
+    std::string text = "EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT '";
+    for (const char c : statement) {
+        if (c == '\r' || c == '\n') {
+            text += std::string("' || ASCII_CHAR(") + (c == '\r' ? "13" : "10") + ") || '";
+        } else {
+            text += c;
+            if (c == '\'') text += '\'';
+        }
+    }
+    return text + "'; END";
+}
+
+// The engine ends a line comment at a CR as at a LF, isql only at a LF. Each RIGHT below holds
+// a source whose line comment a lone CR ends, after which the engine reads a literal or a
+// comment that holds a LF and a ";": isql, reading the printed script, must see the same
+// statements as the engine, so that the script runs whole, drops nothing it does not show, and
+// makes LEFT like RIGHT.
+TEST_F(KvarnelDiffScript, ALineCommentThatACarriageReturnEndsSplitsNoStatement) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> rights = {
+        {"view",
+         {"CREATE VIEW V (A) AS SELECT 1 AS A FROM RDB$DATABASE -- c\rWHERE '\n' <> '' -- "
+          "';DROP TABLE VICTIM;"}},
+        {"check",
+         {"ALTER TABLE T ADD CONSTRAINT CK CHECK (A <> -- c\r'\n' ) -- ';DROP TABLE VICTIM;"}},
+        {"procedure",
+         {"CREATE PROCEDURE P AS DECLARE X VARCHAR(5); BEGIN -- c\rX = '\n';\nEND"}},
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3,
+                            WithVictim({"CREATE TABLE T (A VARCHAR(5))"}));
+    for (const auto& [what, statements] : rights) {
+        SCOPED_TRACE(what);
+        const std::string right = Path(std::string("R_") + what + ".FDB");
+        std::vector<std::string> all = {"CREATE TABLE T (A VARCHAR(5))"};
+        for (const auto& statement : statements) all.push_back(ByTheEngine(statement));
+        fixture::CreateDatabase(right, 3, WithVictim(all));
+        const ProgramRun r = Script(Path("L.FDB"), right);
+        EXPECT_EQ(r.status, 1) << r.err << r.out;
+        const std::string work = Path(std::string("WORK_") + what + ".FDB");
+        std::filesystem::copy_file(Path("L.FDB"), work,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const std::string before = Rows(work, kVictimRows);
+        const ProgramRun applied = Isql(work, r.out);
+        EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+        EXPECT_EQ(Rows(work, kVictimRows), before) << "--- script:\n" << r.out;
+        const ProgramRun schema =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(right)});
+        EXPECT_EQ(schema.status, 0) << schema.out << "\n--- script:\n" << r.out;
+    }
+}
+
+// A column that a view names only after a line comment that a CR ends is still the view's:
+// the view lets go of it before the column is rebuilt, and the script runs whole.
+TEST_F(KvarnelDiffScript, AColumnNamedAfterACarriageReturnEndedCommentIsSeenAsUsed) {
+    const auto side = [](const std::string& type) {
+        return std::vector<std::string>{
+            "CREATE TABLE T (ID INTEGER, B " + type + ")",
+            "GRANT SELECT ON T TO KORVENT",
+            "INSERT INTO T VALUES (1, 12)",
+            ByTheEngine("CREATE VIEW V AS SELECT ID -- c\r, B FROM T"),
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("INTEGER"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("VARCHAR(20)"));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    const ProgramRun schema =
+        Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_EQ(schema.status, 0) << schema.out << "\n--- script:\n" << r.out;
+    EXPECT_EQ(Rows(Path("L.FDB"), "SELECT ID, B FROM V"), Rows(Path("R.FDB"), "SELECT ID, B FROM V"));
+}
+
+// Two views whose sources differ only inside a literal (CR LF against LF) that follows a line
+// comment a CR ends: the views give other values, and --schema tells the difference.
+TEST_F(KvarnelDiffScript, ALiteralAfterACarriageReturnEndedCommentKeepsItsLineEnds) {
+    const auto side = [](const char* lineEnd) {
+        return std::vector<std::string>{ByTheEngine(
+            std::string("CREATE VIEW V (A) AS SELECT 'x' -- c\r|| 'a") + lineEnd +
+            "b' AS A FROM RDB$DATABASE")};
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("\n"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("\r\n"));
+    const std::string query = "SELECT OCTET_LENGTH(A) AS N FROM V";
+    ASSERT_NE(Rows(Path("L.FDB"), query), Rows(Path("R.FDB"), query));
+    const ProgramRun schema =
+        Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_EQ(schema.status, 1) << schema.out << schema.err;
+    EXPECT_NE(schema.out.find("Nézet eltér: V: forrás"), std::string::npos) << schema.out;
+}
+
+// Comments that hold a NUL byte: isql reads a script's line only up to a NUL, so one written
+// as it is would leave its literal open and turn the next comment's text into statements.
+TEST_F(KvarnelDiffScript, ACommentWithANulByteSplitsNoStatement) {
+    const std::vector<std::string> tables = {"CREATE TABLE A (X INTEGER)",
+                                             "CREATE TABLE B (X INTEGER)"};
+    fixture::CreateDatabase(Path("L.FDB"), 3, WithVictim(tables));
+    fixture::CreateDatabase(Path("R.FDB"), 3, WithVictim(tables));
+    // x'6100' is "a" and a NUL; x'3B44...2D2D' is ";DROP TABLE VICTIM;--".
+    RunIsqlUtf8(Path("R.FDB"),
+                {"COMMENT ON TABLE A IS x'6100'",
+                 "COMMENT ON TABLE B IS x'3B44524F50205441424C452056494354494D3B2D2D'"});
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    const std::string before = Rows(Path("L.FDB"), kVictimRows);
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    EXPECT_EQ(Rows(Path("L.FDB"), kVictimRows), before) << "--- script:\n" << r.out;
+    const ProgramRun schema =
+        Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_EQ(schema.status, 0) << schema.out << "\n--- script:\n" << r.out;
+}
+
+// Texts other than comments that hold a CR LF inside their literal (an exception's message, a
+// column's default): isql reads a script's CR LF as LF inside a string too, so each must be
+// written so that it arrives as stored.
+TEST_F(KvarnelDiffScript, TextsWithCrLfArriveAsStored) {
+    fixture::CreateDatabase(Path("L.FDB"), 3, {"CREATE TABLE T (ID INTEGER)"});
+    fixture::CreateDatabase(Path("R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER, S VARCHAR(9) DEFAULT 'a\r\nb')",
+                             "CREATE EXCEPTION E 'a\r\nb'"});
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), "");
+}
+
+// In dialect 1 a name that cannot be written is refused with the statements that hold it. A
+// view of a plain name whose literal holds control bytes is no such statement: it is made, and
+// no refusal names it.
+TEST_F(KvarnelDiffScript, ASourceWithControlBytesIsNoUnwritableName) {
+    fixture::CreateDatabase(Path("L.FDB"), 3, WithVictim({}));
+    fixture::CreateDatabase(Path("R.FDB"), 3,
+                            WithVictim({"CREATE TABLE \"lower\" (A INTEGER)",
+                                        "CREATE VIEW V (A) AS SELECT 'x\x01" "0\x01' FROM RDB$DATABASE"}));
+    fixture::SetDatabaseDialect(Path("L.FDB"), 1);
+    fixture::SetDatabaseDialect(Path("R.FDB"), 1);
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.out.find("-- NEM MEGOLDHATÓ: lower: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("-- NEM MEGOLDHATÓ: V: "), std::string::npos) << r.out;
+    EXPECT_TRUE(HasLine(r.out, "CREATE VIEW V (A)")) << r.out;
+}
+
 // The database's own connect and transaction triggers write an audit table. --schema and
 // --script attach without them where KORVENT may skip them (a file KORVENT owns); elsewhere the
 // engine refuses to skip them for KORVENT, and they run as for the designed comparison.
