@@ -8,6 +8,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -18,8 +19,14 @@ using namespace schema;
 namespace {
 
 std::string Src(const OptionalText& text) { return text ? NormalizeSource(*text) : std::string(); }
-// A source as a statement writes it: what follows it cannot end up in its last line's comment.
-std::string Written(const OptionalText& text) { return EndedSource(Src(text)); }
+
+// Sixteen random hexadecimal digits.
+std::string RandomTag() {
+    std::random_device device;
+    std::string tag;
+    for (int i = 0; i < 16; ++i) tag += "0123456789abcdef"[device() % 16];
+    return tag;
+}
 
 bool IsGeneratedIndex(const std::string& name) {
     return IsGeneratedName(name, "RDB$PRIMARY") || IsGeneratedName(name, "RDB$FOREIGN") ||
@@ -181,14 +188,10 @@ private:
     };
 
     // A name as a statement writes it: bare in dialect 1, delimited in dialect 3. A name the
-    // dialect cannot write comes out as a mark (a control character, a number, the character
-    // again) that the text of every statement holding it keeps; Run() refuses those.
+    // dialect cannot write comes out as a mark that the text of every statement holding it
+    // keeps; Run() refuses those.
     std::string N(const std::string& name) const {
-        if (!WritableName(name, dialect_)) {
-            const auto [found, added] = unwritableIndex_.emplace(name, unwritable_.size());
-            if (added) unwritable_.push_back(name);
-            return kMark + std::to_string(found->second) + kMark;
-        }
+        if (!WritableName(name, dialect_)) return Unwritable(UnwritableReason(name, dialect_));
         if (dialect_ < 3) return name;
         std::string quoted = "\"";
         for (char c : name) {
@@ -197,13 +200,42 @@ private:
         }
         return quoted + "\"";
     }
-    static std::string Q(const std::string& text) {
+    // A string literal; one isql would not pass as it is comes out as a mark.
+    std::string Q(const std::string& text) const {
+        if (!IsqlKeeps(text)) {
+            return Unwritable("a(z) " + EscapeControls(Q0(text)) +
+                              " szöveg nem adható át az isql-nek (NUL bájtot vagy sorvég előtti "
+                              "CR-t tartalmaz).");
+        }
+        return Q0(text);
+    }
+    static std::string Q0(const std::string& text) {
         std::string quoted = "'";
         for (char c : text) {
             quoted += c;
             if (c == '\'') quoted += '\'';
         }
         return quoted + "'";
+    }
+    // A source as a statement writes it: what follows it cannot end up in its last line's
+    // comment. One that isql would not pass as it is (a CR LF or a NUL inside a literal or a
+    // name: isql drops the CR, and reads a line only up to a NUL) comes out as a mark.
+    std::string Written(const OptionalText& text) const {
+        const std::string source = Src(text);
+        if (!IsqlKeeps(source)) {
+            return Unwritable(
+                "a forrásszövege olyan szöveget vagy nevet tartalmaz (NUL bájtot vagy sorvég "
+                "előtti CR-t), amelyet az isql nem adna át változatlanul.");
+        }
+        return EndedSource(source);
+    }
+    // The mark of what cannot be written, by the reason why: a control character, this
+    // generator's own random tag, a number, the control character again. No text from a
+    // database can hold the tag.
+    std::string Unwritable(const std::string& reason) const {
+        const auto [found, added] = unwritableIndex_.emplace(reason, unwritable_.size());
+        if (added) unwritable_.push_back(reason);
+        return kMark + tag_ + std::to_string(found->second) + kMark;
     }
     // A routine's name: PACKAGE.NAME for a packaged one.
     std::string RoutineName(const std::string& package, const std::string& name) const {
@@ -385,7 +417,8 @@ private:
     }
 
     static constexpr char kMark = '\x01';
-    // The names N() could not write, by their number in the mark.
+    const std::string tag_ = RandomTag();
+    // Why each mark could not be written, by its number.
     mutable std::vector<std::string> unwritable_;
     mutable std::map<std::string, std::size_t> unwritableIndex_;
     void RefuseUnwritable();
@@ -502,7 +535,8 @@ std::string Generator::Temporary(const std::string& stem, const std::string& bas
 // its group: a rebuild without one of its steps would drop what was not copied.
 void Generator::RefuseUnwritable() {
     if (unwritable_.empty()) return;
-    const auto marked = [](const Statement& s) { return s.text.find(kMark) != std::string::npos; };
+    const std::string mark = kMark + tag_;
+    const auto marked = [&](const Statement& s) { return s.text.find(mark) != std::string::npos; };
     std::set<int> groups;
     for (const auto& list : phases_) {
         for (const auto& s : list) {
@@ -518,21 +552,20 @@ void Generator::RefuseUnwritable() {
                 continue;
             }
             if (!refused.insert({s.kind, s.object}).second) continue;
-            // The first name the statement could not write.
-            std::string reason = "a lépése egy másik, le nem írható nevű objektumhoz tartozik.";
-            const std::size_t at = s.text.find(kMark);
+            // The first thing the statement could not write.
+            std::string reason = "a lépése egy másik, le nem írható objektumhoz tartozik.";
+            const std::size_t at = s.text.find(mark);
             if (at != std::string::npos) {
-                const std::size_t end = s.text.find(kMark, at + 1);
+                const std::size_t from = at + mark.size();
+                const std::size_t end = s.text.find(kMark, from);
                 const std::string digits =
-                    end == std::string::npos ? "" : s.text.substr(at + 1, end - at - 1);
+                    end == std::string::npos ? "" : s.text.substr(from, end - from);
                 if (!digits.empty() &&
                     std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
                         return std::isdigit(c) != 0;
                     })) {
                     const std::size_t index = std::stoul(digits);
-                    if (index < unwritable_.size()) {
-                        reason = UnwritableReason(unwritable_[index], dialect_);
-                    }
+                    if (index < unwritable_.size()) reason = unwritable_[index];
                 }
             }
             Refuse(s.kind, s.object, reason);
@@ -1100,10 +1133,10 @@ void Generator::Basics() {
         const Exception* l = Find(le, e.name);
         if (l == nullptr) {
             Add(kBasics, ObjectKind::Exception, e.name, Action::Create,
-                "CREATE EXCEPTION " + N(e.name) + " " + Q(e.message));
+                "CREATE EXCEPTION " + N(e.name) + " " + StringLiteral(e.message));
         } else if (l->message != e.message) {
             Add(kBasics, ObjectKind::Exception, e.name, Action::Alter,
-                "ALTER EXCEPTION " + N(e.name) + " " + Q(e.message));
+                "ALTER EXCEPTION " + N(e.name) + " " + StringLiteral(e.message));
         }
     }
     const auto lr = ByName(L.roles);
@@ -2538,25 +2571,6 @@ void Generator::Mappings() {
 
 // A comment as a literal that isql hands over as it is: isql reads a script's CR LF as LF, also
 // inside a string, so a comment with a CR is written in hexadecimal.
-std::string CommentLiteral(const std::string& text) {
-    if (text.find('\r') == std::string::npos) {
-        std::string quoted = "'";
-        for (char c : text) {
-            quoted += c;
-            if (c == '\'') quoted += '\'';
-        }
-        return quoted + "'";
-    }
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string hex = "x'";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex + "'";
-}
-
 void Generator::Comments() {
     const auto comment = [&](const std::string& on, const std::string& object,
                              const OptionalText& left, const OptionalText& right, bool fresh) {
@@ -2564,7 +2578,7 @@ void Generator::Comments() {
         const OptionalText before = fresh ? OptionalText() : left;
         if (before == right) return;
         Add(kComments, ObjectKind::Comment, object, Action::Alter,
-            "COMMENT ON " + on + " IS " + (right ? CommentLiteral(*right) : std::string("NULL")));
+            "COMMENT ON " + on + " IS " + (right ? StringLiteral(*right) : std::string("NULL")));
     };
     comment("DATABASE", "adatbázis", L.database.description, R.database.description, false);
     const auto each = [&](const auto& leftItems, const auto& rightItems, const std::string& word,

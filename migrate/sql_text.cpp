@@ -49,7 +49,7 @@ bool PlainIdentifier(std::string_view name) {
 }
 
 bool Delimitable(std::string_view name) {
-    return !name.empty() && name.find('\0') == std::string_view::npos && DecodeUtf8(name).valid;
+    return !name.empty() && IsqlKeeps(name) && DecodeUtf8(name).valid;
 }
 
 bool WordCharacter(char c) {
@@ -102,8 +102,32 @@ std::string UnwritableReason(std::string_view name, int dialect) {
                shown + " név nem írható le SQL-ben (csak nagybetűvel kezdődő, nagybetűkből, " +
                "számjegyekből, _ és $ jelekből álló, nem foglalt szó lehet).";
     }
-    return "a(z) " + shown + " név nem írható le SQL-ben (NUL bájtot vagy érvénytelen UTF-8 " +
-           "bájtsort tartalmaz).";
+    return "a(z) " + shown + " név nem írható le az isql-nek (NUL bájtot, sorvég előtti CR-t " +
+           "vagy érvénytelen UTF-8 bájtsort tartalmaz).";
+}
+
+bool IsqlKeeps(std::string_view text) {
+    return text.find('\0') == std::string_view::npos &&
+           text.find("\r\n") == std::string_view::npos;
+}
+
+std::string StringLiteral(std::string_view text) {
+    if (IsqlKeeps(text)) {
+        std::string quoted = "'";
+        for (const char c : text) {
+            quoted += c;
+            if (c == '\'') quoted += '\'';
+        }
+        return quoted + "'";
+    }
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string hex = "x'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    return hex + "'";
 }
 
 std::string CutOnCharacter(std::string_view text, std::size_t bytes) {
@@ -146,7 +170,7 @@ std::set<std::string> SourceTokens(std::string_view text) {
         } else if (c == '\'') {
             i = QuotedEnd(text, i, '\'');
         } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-            i = text.find('\n', i);
+            i = text.find_first_of("\r\n", i);
             if (i == std::string_view::npos) break;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             i = text.find("*/", i + 2);

@@ -24,6 +24,14 @@ bool WritableName(std::string_view name, int dialect);
 // Why WritableName refused name, in Hungarian, for the script's refusal.
 std::string UnwritableReason(std::string_view name, int dialect);
 
+// Whether isql passes text on to the engine as it stands in a script: it reads a line only up
+// to a NUL, and drops the CRs before each line end, inside a string or a name too.
+bool IsqlKeeps(std::string_view text);
+
+// A string literal of text: in single quotes, each one doubled; as hexadecimal bytes (x'...')
+// when isql would not keep the text as it is.
+std::string StringLiteral(std::string_view text);
+
 // At most `bytes` bytes of text, cut before a UTF-8 sequence, never inside one.
 std::string CutOnCharacter(std::string_view text, std::size_t bytes);
 
@@ -38,7 +46,8 @@ std::string BodyTerminator(std::string_view text);
 
 // The words and delimited names of a source text, as the engine would resolve them: a plain
 // word upper-cased, a delimited one exactly. String literals ('it''s', q'{it's}' with any of
-// its delimiters) and comments (-- and /* */) hold none.
+// its delimiters) and comments (/* */, and -- to the next LF or CR: the engine ends a line
+// comment at either) hold none.
 std::set<std::string> SourceTokens(std::string_view text);
 
 }  // namespace kvarnel::migrate

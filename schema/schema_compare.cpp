@@ -405,15 +405,20 @@ std::string NormalizeSource(const std::string& text) {
             keep(k + 2);
         } else if (c == '\'' || c == '"') {
             keep(through(c));
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        } else if (c == '\r') {
+            // A line end, CR LF or a CR alone: the engine ends a line comment at either.
             result += '\n';
-            i += 2;
+            i += i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             // A comment: its line ends are layout, like the text around it.
             const std::size_t end = text.find("*/", i + 2);
             const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
             for (; i < stop; ++i) {
-                if (text[i] == '\r' && i + 1 < stop && text[i + 1] == '\n') continue;
+                if (text[i] == '\r') {
+                    result += '\n';
+                    if (i + 1 < stop && text[i + 1] == '\n') ++i;
+                    continue;
+                }
                 result += text[i];
             }
         } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
@@ -425,12 +430,9 @@ std::string NormalizeSource(const std::string& text) {
             }
             keep(k);
         } else {
-            // A line comment's text holds no quote that counts; its CR LF ends it as any other.
+            // A line comment's text holds no quote that counts; it ends at a LF or a CR.
             if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-                std::size_t end = text.find('\n', i);
-                if (end == std::string::npos) end = text.size();
-                if (end > i && text[end - 1] == '\r' && end < text.size()) --end;
-                keep(end);
+                keep(std::min(text.find_first_of("\r\n", i), text.size()));
                 continue;
             }
             result += c;

@@ -61,10 +61,11 @@ std::vector<Finding> CompareModels(const Model& left, const Model& right);
 std::map<std::string, const Constraint*> ConstraintsByKey(
     const std::vector<const Constraint*>& constraints);
 
-// A body or expression with only what cannot change its meaning made alike: CR LF made LF
-// outside string literals ('...', q'...') and delimited names, where a line end is the
-// source's layout; blanks, tabs and line ends at the very end dropped (the engine drops them
-// too). Inside a literal or a name every byte is kept, and so is a blank at a line's end.
+// A body or expression with only what cannot change its meaning made alike: CR LF and a CR
+// alone made LF outside string literals ('...', q'...') and delimited names, where a line end
+// is the source's layout (the engine ends a line comment at a CR as at a LF); blanks, tabs and
+// line ends at the very end dropped (the engine drops them too). Inside a literal or a name
+// every byte is kept, and so is a blank at a line's end.
 std::string NormalizeSource(const std::string& text);
 
 // The data type as DDL writes it, e.g. "VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE".

@@ -966,15 +966,24 @@ TEST_F(KvarnelDiffScript, ACommentWithANulByteSplitsNoStatement) {
     EXPECT_EQ(schema.status, 0) << schema.out << "\n--- script:\n" << r.out;
 }
 
-// Texts other than comments that hold a CR LF inside their literal (an exception's message, a
-// column's default): isql reads a script's CR LF as LF inside a string too, so each must be
-// written so that it arrives as stored.
+// Texts other than comments that hold a CR LF inside their literal: isql reads a script's CR LF
+// as LF inside a string too. An exception's message is written in hexadecimal and arrives as
+// stored; a source (a column's default) cannot be written otherwise than as it is, so its
+// column is refused, and the script changes nothing it does not say.
 TEST_F(KvarnelDiffScript, TextsWithCrLfArriveAsStored) {
     fixture::CreateDatabase(Path("L.FDB"), 3, {"CREATE TABLE T (ID INTEGER)"});
     fixture::CreateDatabase(Path("R.FDB"), 3,
-                            {"CREATE TABLE T (ID INTEGER, S VARCHAR(9) DEFAULT 'a\r\nb')",
-                             "CREATE EXCEPTION E 'a\r\nb'"});
+                            {"CREATE TABLE T (ID INTEGER)", "CREATE EXCEPTION E 'a\r\nb'"});
     MakeAlike(Path("L.FDB"), Path("R.FDB"), "");
+
+    fixture::CreateDatabase(Path("D.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER, S VARCHAR(9) DEFAULT 'a\r\nb')"});
+    const ProgramRun r = Script(Path("L.FDB"), Path("D.FDB"));
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.out.find("-- NEM MEGOLDHATÓ: T.S: a forrásszövege"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("DEFAULT 'a"), std::string::npos) << r.out;
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << r.out;
 }
 
 // In dialect 1 a name that cannot be written is refused with the statements that hold it. A

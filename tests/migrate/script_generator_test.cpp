@@ -551,6 +551,7 @@ TEST(SqlText, NamesAStatementCanHold) {
         {"A B", 1, false},       {"1A", 1, false},      {"SELECT", 1, false},
         {"NAME", 1, true},       {"S;DROP", 1, false},  {"", 1, false},
         {"a \"b\"\nc;", 3, true}, {"ő", 3, true},       {"\xC5", 3, false},
+        {"a\rb", 3, true},        {"a\r\nb", 3, false},
     };
     for (const auto& c : cases) EXPECT_EQ(WritableName(c.name, c.dialect), c.writable) << c.name;
     EXPECT_FALSE(WritableName(std::string("A\0B", 3), 3));
@@ -564,6 +565,9 @@ TEST(SqlText, CutsOnWholeCharactersAndEndsSourcesOffTheirComments) {
     EXPECT_EQ(EndedSource("SELECT A FROM T -- c"), "SELECT A FROM T -- c\n");
     EXPECT_EQ(EndedSource("-- c\nSELECT A FROM T"), "-- c\nSELECT A FROM T");
     EXPECT_EQ(EndedSource("DEFAULT 0"), "DEFAULT 0");
+    EXPECT_EQ(StringLiteral("it's"), "'it''s'");
+    EXPECT_EQ(StringLiteral("a\r\nb"), "x'610D0A62'");
+    EXPECT_EQ(StringLiteral(std::string("a\0", 2)), "x'6100'");
     EXPECT_EQ(BodyTerminator("BEGIN END"), "^");
     EXPECT_EQ(BodyTerminator("IF (A ^= 1) THEN"), "!!");
     EXPECT_EQ(BodyTerminator("^ !! # @@ ~~ ^^^ &&& %%%"), "^^^^");
@@ -584,6 +588,7 @@ TEST(SqlText, SourceTokensSkipEveryLiteralAndComment) {
         {"q with angle brackets", "x = q'<a'b>'; y", {"X", "Y"}},
         {"a word ending in q", "seq'c' y", {"SEQ", "Y"}},
         {"comments", "x -- it's c\n/* c' */ y", {"X", "Y"}},
+        {"a line comment a CR ends", "x -- c\ry", {"X", "Y"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SourceTokens(c.source), c.tokens) << c.what;
 }
