@@ -2922,6 +2922,12 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         text += "-- NEM MEGOLDHATÓ: " + shown(r.object) + ": " + shown(r.message) + "\n";
     }
     text += "\n";
+    // A COMMIT only where a statement ran since the last one.
+    bool pending = false;
+    const auto commit = [&] {
+        if (pending) text += "COMMIT;\n";
+        pending = false;
+    };
     const Statement* previous = nullptr;
     for (const auto& s : script.statements) {
         const bool sameWarning = previous != nullptr && previous->group != 0 &&
@@ -2943,7 +2949,7 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
                                 : "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
                 }
                 text += CommentedOut(statement + ";");
-                if (s.commitAfter) text += "COMMIT;\n";
+                if (s.commitAfter) commit();
                 text += "\n";
                 continue;
             }
@@ -2955,10 +2961,11 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         } else {
             text += statement + ";\n";
         }
-        if (s.commitAfter) text += "COMMIT;\n";
+        pending = true;
+        if (s.commitAfter) commit();
         text += "\n";
     }
-    if (!script.statements.empty()) text += "COMMIT;\n";
+    commit();
     return text;
 }
 

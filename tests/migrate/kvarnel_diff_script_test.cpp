@@ -2146,7 +2146,7 @@ TEST_F(VerifyText, ARefusedStatementIsToldWithItsLine) {
 // A terminator lost: isql reads the last statement and the COMMIT as one, and refuses it.
 TEST_F(VerifyText, ALostTerminatorFails) {
     std::string broken = text;
-    const auto at = broken.rfind(";\n\nCOMMIT;");
+    const auto at = broken.rfind(";\nCOMMIT;");
     ASSERT_NE(at, std::string::npos) << text;
     broken.erase(at, 1);
     const migrate::Verification v = migrate::VerifyScriptText(left, right, broken);

@@ -632,6 +632,34 @@ TEST(ScriptGenerator, CommentsHoldNamesAndPathsOnTheirLine) {
         << text;
 }
 
+// A COMMIT follows a statement that ran: none after another, none after held back ones alone.
+TEST(ScriptGenerator, NoCommitFollowsAnotherCommit) {
+    Model right = Shop();
+    right.tables.pop_back();  // ITEM dropped: held back
+    right.constraints.pop_back();
+    right.indexes.pop_back();
+    right.tables[0].columns.push_back(Col("EMAIL", Varchar(30)));
+    right.roles.push_back({"AUDITOR", {}});
+    const Script s = GenerateScript(Shop(), right);
+    for (const bool allow : {false, true}) {
+        std::istringstream in(ScriptText(s, {"L", "R", allow}));
+        bool ran = false;
+        int commits = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line.starts_with("--")) continue;
+            if (line == "COMMIT;") {
+                EXPECT_TRUE(ran) << "a COMMIT after nothing that ran";
+                ran = false;
+                ++commits;
+            } else {
+                ran = true;
+            }
+        }
+        EXPECT_FALSE(ran) << "the last statement is not committed";
+        EXPECT_GT(commits, 0);
+    }
+}
+
 TEST(ScriptGenerator, TypesAsDdlWritesThem) {
     DataType numeric{8, 1, 4, 9, -2, std::nullopt, "", "", {}};
     EXPECT_EQ(TypeDdl(numeric, 3), "NUMERIC(9,2)");
