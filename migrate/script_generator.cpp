@@ -422,6 +422,7 @@ private:
     mutable std::vector<std::string> unwritable_;
     mutable std::map<std::string, std::size_t> unwritableIndex_;
     void RefuseUnwritable();
+    void HoldUpWhatHeldBackCodeUses();
 
     // A name for an object the script makes for itself: stem, a number when asked for (or
     // when the name without it is taken) and as much of base as fits, cut on a whole
@@ -533,6 +534,84 @@ std::string Generator::Temporary(const std::string& stem, const std::string& bas
 
 // A statement that holds a name its dialect cannot write is refused, with every statement of
 // its group: a rebuild without one of its steps would drop what was not copied.
+// Code of LEFT's that goes, held back with its loss, keeps using what its source names: an
+// exception it raises, a sequence, a view or a table it reads. The drop of each of those waits
+// with it, so that none goes while code that stays still needs it.
+void Generator::HoldUpWhatHeldBackCodeUses() {
+    const auto sourceOf = [&](const Statement& s) -> std::set<std::string> {
+        switch (s.kind) {
+            case ObjectKind::Procedure:
+                for (const auto& p : L.procedures) {
+                    if (p.name == s.object) return RoutineTokens(p.parameters, p.source);
+                }
+                break;
+            case ObjectKind::Function:
+                for (const auto& f : L.functions) {
+                    if (f.name == s.object) return RoutineTokens(f.arguments, f.source);
+                }
+                break;
+            case ObjectKind::Package:
+                for (const auto& p : L.packages) {
+                    if (p.name != s.object) continue;
+                    auto tokens = SourceTokens(p.headerSource.value_or(""));
+                    tokens.merge(SourceTokens(p.bodySource.value_or("")));
+                    return tokens;
+                }
+                break;
+            default: break;
+        }
+        return {};
+    };
+    struct Code {
+        int group;
+        std::set<std::string> tokens;
+    };
+    std::vector<Code> held;
+    for (auto& list : phases_) {
+        for (auto& s : list) {
+            if (s.action != Action::Drop || s.loss == Loss::None) continue;
+            auto tokens = sourceOf(s);
+            if (tokens.empty()) continue;
+            if (s.group == 0) s.group = ++groups_;
+            held.push_back({s.group, std::move(tokens)});
+        }
+    }
+    if (held.empty()) return;
+    // Only what goes for good: what is dropped to be made again is made by a statement of its
+    // own, which would find it still there.
+    std::set<std::string> kept;
+    const auto keep = [&](const auto& items) {
+        for (const auto& item : items) kept.insert(item.name);
+    };
+    keep(R.exceptions);
+    keep(R.sequences);
+    keep(R.views);
+    keep(R.tables);
+    keep(R.procedures);
+    keep(R.functions);
+    keep(R.packages);
+    for (auto& list : phases_) {
+        for (auto& s : list) {
+            if (s.action != Action::Drop || kept.count(s.object)) continue;
+            switch (s.kind) {
+                case ObjectKind::Exception:
+                case ObjectKind::Sequence:
+                case ObjectKind::View:
+                case ObjectKind::Table:
+                case ObjectKind::Procedure:
+                case ObjectKind::Function:
+                case ObjectKind::Package: break;
+                default: continue;
+            }
+            for (const auto& code : held) {
+                if (code.group == s.group || !code.tokens.count(s.object)) continue;
+                if (s.group == 0) s.group = code.group;
+                JoinGroups(code.group, s.group);
+            }
+        }
+    }
+}
+
 void Generator::RefuseUnwritable() {
     if (unwritable_.empty()) return;
     const std::string mark = kMark + tag_;
@@ -2784,6 +2863,8 @@ Script Generator::Run() {
             .commitAfter = true;
     }
     group_ = 0;
+
+    HoldUpWhatHeldBackCodeUses();
 
     // A rebuild is held back whole, with the groups joined to it.
     for (auto& list : phases_) {

@@ -1090,6 +1090,44 @@ TEST_F(KvarnelDiffScript, RowsAUniqueKeyOrANotNullDomainRefusesAreCountedAsTheEn
     EXPECT_NE(Rows(Path("L.FDB"), "SELECT F FROM T").find("5"), std::string::npos);
 }
 
+// A procedure that goes, held back, keeps its body: what it raises, counts and reads stays with
+// it, and the script runs whole; allowed, everything goes in an order the engine takes.
+TEST_F(KvarnelDiffScript, WhatHeldBackCodeUsesIsHeldBackWithIt) {
+    const std::vector<std::string> right = {"CREATE TABLE T (ID INTEGER, A INTEGER)",
+                                            "GRANT SELECT ON T TO KORVENT",
+                                            "INSERT INTO T VALUES (1, 2)"};
+    std::vector<std::string> left = right;
+    left.insert(left.end(), {
+        "CREATE EXCEPTION E_GONE 'nincs'",
+        "CREATE SEQUENCE S_GONE",
+        "CREATE TABLE T_GONE (N INTEGER)",
+        "CREATE VIEW V_GONE AS SELECT ID, A FROM T",
+        "CREATE PROCEDURE P_GONE RETURNS (R INTEGER) AS BEGIN "
+        "SELECT COUNT(*) FROM V_GONE INTO :R; "
+        "IF (R > (SELECT COUNT(*) FROM T_GONE)) THEN R = GEN_ID(S_GONE, 1); "
+        "ELSE EXCEPTION E_GONE; SUSPEND; END",
+    });
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, right);
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    const std::string work = Path("WORK.FDB");
+    std::filesystem::copy_file(Path("L.FDB"), work);
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    const ProgramRun same =
+        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+    EXPECT_EQ(same.status, 0) << same.out << "\n--- script:\n" << r.out;
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, A FROM T");
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), "SELECT ID, A FROM T");
+    }
+}
+
 // A stub's parameter of a system column's type is written as that column's type.
 TEST_F(KvarnelDiffScript, AStubsParameterOfASystemColumnsTypeIsWrittenAsItIs) {
     const auto side = [](const std::string& type) {
