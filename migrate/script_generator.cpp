@@ -576,6 +576,49 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             held.push_back({s.group, std::move(tokens)});
         }
     }
+    // A table that goes keeps, while its drop waits, the names of its keys and indexes, which
+    // no other table's can take meanwhile: a table renamed reads as one dropped and one made.
+    std::vector<std::pair<int, std::string>> heldNames;
+    for (auto& s : phases_[kDropTables]) {
+        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.loss == Loss::None) continue;
+        if (s.group == 0) s.group = ++groups_;
+        for (const auto& c : L.constraints) {
+            if (c.table == s.object) heldNames.push_back({s.group, c.name});
+        }
+        for (const auto& i : L.indexes) {
+            if (i.table == s.object) heldNames.push_back({s.group, i.name});
+        }
+        // The foreign keys of other tables on it stay while it stays.
+        for (const auto& c : L.constraints) {
+            if (c.kind != ConstraintKind::ForeignKey || c.referencedTable != s.object ||
+                c.table == s.object) {
+                continue;
+            }
+            for (auto& drop : phases_[kDropForeignKeys]) {
+                if (drop.object != c.table + "." + c.name || drop.group == s.group) continue;
+                if (drop.group == 0) drop.group = s.group;
+                JoinGroups(s.group, drop.group);
+            }
+        }
+    }
+    if (!heldNames.empty()) {
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                if (s.action != Action::Create ||
+                    (s.kind != ObjectKind::Constraint && s.kind != ObjectKind::Index)) {
+                    continue;
+                }
+                for (const auto& [group, name] : heldNames) {
+                    // TABLE.NAME, or a key whose index takes the name by USING INDEX.
+                    const bool takes = s.object.ends_with("." + name) ||
+                                       s.text.find("INDEX " + N(name)) != std::string::npos;
+                    if (!takes || s.group == group) continue;
+                    if (s.group == 0) s.group = group;
+                    JoinGroups(group, s.group);
+                }
+            }
+        }
+    }
     if (held.empty()) return;
     // Only what goes for good: what is dropped to be made again is made by a statement of its
     // own, which would find it still there.

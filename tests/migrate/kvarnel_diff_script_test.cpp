@@ -1128,6 +1128,39 @@ TEST_F(KvarnelDiffScript, WhatHeldBackCodeUsesIsHeldBackWithIt) {
     }
 }
 
+// A table renamed reads as one dropped and one made. Held back, the old table keeps the names
+// of its key and index: the new table's key and index of those names wait with it, and the
+// script runs whole; allowed, the old goes before the new takes its names.
+TEST_F(KvarnelDiffScript, ANewTablesKeysWaitForTheNamesAHeldBackTableKeeps) {
+    const auto side = [](const std::string& table) {
+        return std::vector<std::string>{
+            "CREATE TABLE " + table + " (ID INTEGER NOT NULL, A INTEGER, CONSTRAINT PK_T PRIMARY KEY (ID))",
+            "CREATE INDEX IX_T_A ON " + table + " (A)",
+            "CREATE TABLE CHILD (ID INTEGER, PID INTEGER, CONSTRAINT FK_CHILD FOREIGN KEY (PID) "
+            "REFERENCES " + table + " (ID))",
+            "GRANT SELECT ON " + table + " TO KORVENT",
+            "INSERT INTO " + table + " VALUES (1, 2)",
+        };
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("T_OLD"));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("T_NEW"));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"), {});
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    const std::string work = Path("WORK.FDB");
+    std::filesystem::copy_file(Path("L.FDB"), work);
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    // Nothing of LEFT's went: the old table with its key, index and the foreign key on it.
+    const ProgramRun same =
+        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+    EXPECT_EQ(same.out.find("csak a JOBB"), std::string::npos) << same.out << r.out;
+    EXPECT_NE(Rows(work, "SELECT ID, A FROM T_OLD").find("2"), std::string::npos);
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), "");
+    }
+}
+
 // A stub's parameter of a system column's type is written as that column's type.
 TEST_F(KvarnelDiffScript, AStubsParameterOfASystemColumnsTypeIsWrittenAsItIs) {
     const auto side = [](const std::string& type) {
