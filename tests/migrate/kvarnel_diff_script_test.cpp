@@ -2431,6 +2431,24 @@ TEST_F(KvarnelDiffScript, APrimaryKeyOnAColumnWhoseNotNullIsHeldBackIsHeldBackTo
     }
 }
 
+
+// A domain written with a comment between its default and its check: the engine keeps the
+// comment in both sources (the default's runs up to CHECK, the check's starts after the
+// default's last token). Written one after the other, the comment would be there twice, and
+// more each time the script is made again: LEFT is made like RIGHT, and a second script has
+// nothing to do.
+TEST_F(KvarnelDiffScript, ADomainWithACommentBetweenItsDefaultAndCheckIsMadeAlike) {
+    const std::vector<std::string> tables = {"CREATE TABLE T (ID INTEGER)"};
+    fixture::CreateDatabase(Path("L.FDB"), 3, WithVictim(tables));
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER)",
+                    "CREATE DOMAIN D_BLOCK VARCHAR(10) DEFAULT 'x' /* c */ CHECK (VALUE <> 'y')",
+                    "CREATE DOMAIN D_LINE VARCHAR(10) DEFAULT 'x' -- the default\n"
+                    "  CHECK (VALUE <> 'y')"}));
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
