@@ -2351,6 +2351,176 @@ TEST_F(BigPair, AFullTemporaryDirectoryIsToldAsSuch) {
     }
 }
 
+
+// An exception's message the engine stored byte for byte (a hexadecimal literal, or a client
+// connected without a character set): bytes that are no UTF-8. isql, over its UTF-8
+// connection, hands a string literal to the engine as UTF-8, which refuses one that is not
+// ("Malformed string"): the message must reach the engine as the bytes it is, and the script
+// run whole.
+TEST_F(KvarnelDiffScript, AnExceptionMessageThatIsNoUtf8ArrivesAsStored) {
+    fixture::CreateDatabase(Path("L.FDB"), 3, WithVictim({"CREATE TABLE T (ID INTEGER)"}));
+    fixture::CreateDatabase(Path("R.FDB"), 3, WithVictim({"CREATE TABLE T (ID INTEGER)"}));
+    // "a", a lone 0xE9 (Latin-1 e acute), "b"; and an overlong encoding of "/".
+    RunIsqlUtf8(Path("R.FDB"), {"CREATE EXCEPTION E_LATIN x'61E962'",
+                                "CREATE EXCEPTION E_OVERLONG x'C0AF'"});
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    const std::string before = Rows(Path("L.FDB"), kVictimRows);
+    const ProgramRun applied = Isql(Path("L.FDB"), r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    EXPECT_EQ(Rows(Path("L.FDB"), kVictimRows), before);
+    const ProgramRun schema =
+        Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_EQ(schema.status, 0) << schema.out << schema.err << "\n--- script:\n" << r.out;
+}
+
+// A computed column's type is the engine's own derivation from its expression: two UTF-8
+// strings of 5000 characters joined give VARCHAR(10000) CHARACTER SET UTF8, 40000 bytes, more
+// than a type written in DDL may hold. The column is made as RIGHT's was, in a table that is
+// there and in one the script makes.
+TEST_F(KvarnelDiffScript, AComputedColumnLongerThanAWrittenTypeMayBeIsMade) {
+    const std::string strings =
+        "ID INTEGER, A VARCHAR(5000) CHARACTER SET UTF8, B VARCHAR(5000) CHARACTER SET UTF8";
+    fixture::CreateDatabase(Path("L.FDB"), 3,
+                            WithVictim({"CREATE TABLE T (" + strings + ")"}));
+    fixture::CreateDatabase(Path("R.FDB"), 3,
+                            WithVictim({"CREATE TABLE T (" + strings + ")",
+                                        "ALTER TABLE T ADD AB COMPUTED BY (A || B)",
+                                        "CREATE TABLE N (" + strings + ")",
+                                        "ALTER TABLE N ADD AB COMPUTED BY (A || B)"}));
+    {
+        SCOPED_TRACE("L made like R");
+        MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+    }
+    {
+        SCOPED_TRACE("R made like L");
+        MakeAlike(Path("R.FDB"), Path("L.FDB"), kVictimRows);
+    }
+}
+
+// With --allow-data-loss a column narrowed over values that do not fit it (a name longer than
+// the new string, a number beyond SMALLINT) would stop the script at the copy's UPDATE, after
+// the table's trigger was emptied and its check dropped: the engine refuses the statement over
+// LEFT's rows, so it stays out, and the script runs whole and leaves LEFT's schema as it was.
+TEST_F(KvarnelDiffScript, ANarrowedColumnOverValuesThatDoNotFitStopsNoScriptMidway) {
+    // Only LEFT has rows.
+    const auto side = [](bool right) {
+        std::vector<std::string> statements = WithVictim({
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, CITY VARCHAR(") +
+                (right ? "5" : "10") + "), N " + (right ? "SMALLINT" : "INTEGER") +
+                ", CHECK (ID > 0))",
+            "CREATE TRIGGER TR FOR T BEFORE UPDATE AS\nBEGIN\n  NEW.ID = NEW.ID;\nEND",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) {
+            statements.push_back("INSERT INTO T VALUES (1, 'Budapest', 5)");
+            statements.push_back("INSERT INTO T VALUES (2, 'Pecs', 100000)");
+        }
+        return statements;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    const std::string work = Path("WORK.FDB");
+    std::filesystem::copy_file(Path("L.FDB"), work);
+    const std::string rows = "SELECT ID, CITY, N FROM T ORDER BY ID";
+    const std::string before = Rows(work, rows);
+    const std::string victims = Rows(work, kVictimRows);
+    const ProgramRun applied = Isql(work, r.out);
+    EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+    EXPECT_EQ(Rows(work, rows), before);
+    EXPECT_EQ(Rows(work, kVictimRows), victims);
+    const ProgramRun unchanged =
+        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+    EXPECT_EQ(unchanged.status, 0) << unchanged.out << "\n--- script:\n" << r.out;
+}
+
+// A unique index on an expression over rows whose values of it repeat ('alma' and 'ALMA'
+// under UPPER): the engine refuses it, so it is held back with LEFT's index's drop, with or
+// without --allow-data-loss, and LEFT keeps its index.
+TEST_F(KvarnelDiffScript, AUniqueExpressionIndexOverRepeatingValuesIsHeldBack) {
+    // Only LEFT has rows.
+    const auto side = [](bool right) {
+        std::vector<std::string> statements = WithVictim({
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(10))",
+            std::string("CREATE ") + (right ? "UNIQUE " : "") +
+                "INDEX UX ON T COMPUTED BY (UPPER(S))",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) {
+            statements.push_back("INSERT INTO T VALUES (1, 'alma')");
+            statements.push_back("INSERT INTO T VALUES (2, 'ALMA')");
+        }
+        return statements;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"),
+                                    allow ? QStringList{"--allow-data-loss"} : QStringList{});
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("FIGYELEM: unique-over-duplicates: "), std::string::npos) << r.err;
+        const std::string work = Path(allow ? "ALLOWED.FDB" : "WORK.FDB");
+        std::filesystem::copy_file(Path("L.FDB"), work);
+        const ProgramRun applied = Isql(work, r.out);
+        EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+        const ProgramRun unchanged =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+        EXPECT_EQ(unchanged.status, 0) << unchanged.out << "\n--- script:\n" << r.out;
+    }
+}
+
+// A primary key on a column that gets NOT NULL over NULLs: the NOT NULL is held back (the
+// engine would refuse it over these rows), and so must be the key, which the engine takes only
+// on a NOT NULL column; the script runs whole, with or without --allow-data-loss.
+TEST_F(KvarnelDiffScript, APrimaryKeyOnAColumnWhoseNotNullIsHeldBackIsHeldBackToo) {
+    fixture::CreateDatabase(Path("L.FDB"), 3,
+                            WithVictim({"CREATE TABLE T (ID INTEGER, S VARCHAR(10))",
+                                        "GRANT SELECT ON T TO KORVENT",
+                                        "INSERT INTO T VALUES (1, 'a')",
+                                        "INSERT INTO T VALUES (NULL, 'b')"}));
+    fixture::CreateDatabase(Path("R.FDB"), 3,
+                            WithVictim({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, "
+                                        "S VARCHAR(10))",
+                                        "GRANT SELECT ON T TO KORVENT"}));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"),
+                                    allow ? QStringList{"--allow-data-loss"} : QStringList{});
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        const std::string work = Path(allow ? "ALLOWED.FDB" : "WORK.FDB");
+        std::filesystem::copy_file(Path("L.FDB"), work);
+        const std::string rows = "SELECT ID, S FROM T ORDER BY S";
+        const std::string before = Rows(work, rows);
+        const ProgramRun applied = Isql(work, r.out);
+        EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+        EXPECT_EQ(Rows(work, rows), before);
+        const ProgramRun unchanged =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+        EXPECT_EQ(unchanged.status, 0) << unchanged.out << "\n--- script:\n" << r.out;
+    }
+}
+
+
+// A domain written with a comment between its default and its check: the engine keeps the
+// comment in both sources (the default's runs up to CHECK, the check's starts after the
+// default's last token). Written one after the other, the comment would be there twice, and
+// more each time the script is made again: LEFT is made like RIGHT, and a second script has
+// nothing to do.
+TEST_F(KvarnelDiffScript, ADomainWithACommentBetweenItsDefaultAndCheckIsMadeAlike) {
+    const std::vector<std::string> tables = {"CREATE TABLE T (ID INTEGER)"};
+    fixture::CreateDatabase(Path("L.FDB"), 3, WithVictim(tables));
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER)",
+                    "CREATE DOMAIN D_BLOCK VARCHAR(10) DEFAULT 'x' /* c */ CHECK (VALUE <> 'y')",
+                    "CREATE DOMAIN D_LINE VARCHAR(10) DEFAULT 'x' -- the default\n"
+                    "  CHECK (VALUE <> 'y')"}));
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
