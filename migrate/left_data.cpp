@@ -178,6 +178,36 @@ std::optional<long long> DatabaseLeftData::Orphans(
     return Count(query);
 }
 
+std::optional<long long> DatabaseLeftData::Misfits(const std::string& table,
+                                                   const std::string& column,
+                                                   const schema::DataType& to) {
+    if (!Writable({table, column}) || !to.dimensions.empty()) return std::nullopt;
+    const std::string c = Name(column);
+    std::string misfit;
+    if (to.fieldType == 14 || to.fieldType == 37) {
+        const int characters = to.charLength.value_or(to.length);
+        misfit = "char_length(trim(trailing from " + c + ")) > " + std::to_string(characters);
+    } else if ((to.fieldType == 7 || to.fieldType == 8 || to.fieldType == 16) && to.scale <= 0) {
+        // The storage's range, in the type's scale; a value at its edge that rounds over it
+        // counts as one that does not fit.
+        const char* bounds[] = {"-32768", "32767", "-2147483648", "2147483647",
+                                "-9223372036854775808", "9223372036854775807"};
+        const int at = to.fieldType == 7 ? 0 : to.fieldType == 8 ? 2 : 4;
+        std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
+        if (to.fieldType == 16) {
+            // Beyond what a double holds exactly: compared as exact numbers.
+            misfit = c + " * 1" + (to.scale == 0 ? "" : std::string(-to.scale, '0')) +
+                     " not between " + bounds[at] + " and " + bounds[at + 1];
+        } else {
+            misfit = c + " not between " + std::string(bounds[at]) + scale + " and " +
+                     bounds[at + 1] + scale;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return Count("select count(*) from " + Name(table) + " where " + misfit);
+}
+
 std::optional<long long> DatabaseLeftData::RecordFormats(const std::string& table) {
     if (!formats_) {
         std::map<std::string, long long> formats;

@@ -41,6 +41,8 @@ public:
                                      const std::string& referenced,
                                      const std::vector<std::string>& referencedColumns) override;
     std::optional<long long> RecordFormats(const std::string& table) override;
+    std::optional<long long> Misfits(const std::string& table, const std::string& column,
+                                     const schema::DataType& to) override;
 
     // Commits the read-only transaction and detaches; a failure is raised.
     void Close();

@@ -1,6 +1,7 @@
 #include "migrate/script_generator.h"
 
 #include "core/text_escape.h"
+#include "core/utf8.h"
 #include "migrate/sql_text.h"
 #include "schema/catalogue_names.h"
 
@@ -80,6 +81,16 @@ bool SameType(const DataType& a, const DataType& b) {
 }
 
 bool IsString(const DataType& t) { return t.fieldType == 14 || t.fieldType == 37; }
+// A string type whose characters take more bytes than DDL may give a string (32765): what the
+// engine derives for a computed column can be.
+bool TooLongToWrite(const DataType& t) {
+    if (!IsString(t)) return false;
+    const long long characters = t.charLength.value_or(t.length);
+    const long long perCharacter = t.characterSet == "UTF8"          ? 4
+                                   : t.characterSet == "UNICODE_FSS" ? 3
+                                                                     : 1;
+    return t.length > 32765 || characters * perCharacter > 32765;
+}
 bool IsExact(const DataType& t) {
     return t.fieldType == 7 || t.fieldType == 8 || t.fieldType == 16;
 }
@@ -202,10 +213,10 @@ private:
     }
     // A string literal; one isql would not pass as it is comes out as a mark.
     std::string Q(const std::string& text) const {
-        if (!IsqlKeeps(text)) {
-            return Unwritable("a(z) " + EscapeControls(Q0(text)) +
-                              " szöveg nem adható át az isql-nek (NUL bájtot vagy sorvég előtti "
-                              "CR-t tartalmaz).");
+        if (!IsqlKeeps(text) || !DecodeUtf8(text).valid) {
+            return Unwritable("a(z) " + EscapeControls(ShowIllFormedBytes(Q0(text))) +
+                              " szöveg nem adható át az isql-nek (NUL bájtot, sorvég előtti "
+                              "CR-t vagy nem UTF-8 bájtot tartalmaz).");
         }
         return Q0(text);
     }
@@ -222,10 +233,10 @@ private:
     // name: isql drops the CR, and reads a line only up to a NUL) comes out as a mark.
     std::string Written(const OptionalText& text) const {
         const std::string source = Src(text);
-        if (!IsqlKeeps(source)) {
+        if (!IsqlKeeps(source) || !DecodeUtf8(source).valid) {
             return Unwritable(
-                "a forrásszövege olyan szöveget vagy nevet tartalmaz (NUL bájtot vagy sorvég "
-                "előtti CR-t), amelyet az isql nem adna át változatlanul.");
+                "a forrásszövege olyan szöveget vagy nevet tartalmaz (NUL bájtot, sorvég "
+                "előtti CR-t vagy nem UTF-8 bájtot), amelyet az isql nem adna át változatlanul.");
         }
         return EndedSource(source);
     }
@@ -619,6 +630,30 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             }
         }
     }
+    // A primary key needs its columns NOT NULL: one whose SET NOT NULL waits, waits with it.
+    std::map<std::string, int> notNullWaits;  // TABLE.COLUMN
+    for (auto& s : phases_[kTables]) {
+        if (s.kind != ObjectKind::Column || s.loss == Loss::None ||
+            !s.text.ends_with(" SET NOT NULL")) {
+            continue;
+        }
+        if (s.group == 0) s.group = ++groups_;
+        notNullWaits[s.object] = s.group;
+    }
+    if (!notNullWaits.empty()) {
+        for (const auto& c : R.constraints) {
+            if (c.kind != ConstraintKind::PrimaryKey) continue;
+            for (auto& s : phases_[kKeys]) {
+                if (s.kind != ObjectKind::Constraint || s.object != c.table + "." + c.name) continue;
+                for (const auto& column : c.columns) {
+                    const auto waits = notNullWaits.find(c.table + "." + column);
+                    if (waits == notNullWaits.end() || waits->second == s.group) continue;
+                    if (s.group == 0) s.group = waits->second;
+                    JoinGroups(waits->second, s.group);
+                }
+            }
+        }
+    }
     if (held.empty()) return;
     // Only what goes for good: what is dropped to be made again is made by a statement of its
     // own, which would find it still there.
@@ -701,7 +736,8 @@ std::string Generator::ColumnDefinition(const Column& c, const std::string& name
     if (c.computedSource) {
         // A computed column takes no COLLATE: one whose collation is not its set's own gets
         // its type, collation and all, from its expression.
-        if (!Collate(*c.type).empty()) {
+        // So does one whose derived string is longer than a type DDL may write (32765 bytes).
+        if (!Collate(*c.type).empty() || TooLongToWrite(*c.type)) {
             return text + " COMPUTED BY " + Written(c.computedSource);
         }
         return text + " " + Type(*c.type) + " COMPUTED BY " + Written(c.computedSource);
@@ -903,7 +939,26 @@ std::string Generator::DomainText(const Domain& d) const {
     std::string text = "CREATE DOMAIN " + N(d.name) + " AS " + Type(d.type);
     if (d.defaultSource) text += " " + Written(d.defaultSource);
     if (d.notNull) text += " NOT NULL";
-    if (d.checkSource) text += " " + Written(d.checkSource);
+    if (d.checkSource) {
+        // A comment written between the default and the check is kept in both sources (the
+        // default's runs up to CHECK, the check's starts after the default): written once.
+        const std::string check = Src(d.checkSource);
+        const std::size_t word = check.find("CHECK");
+        const std::string before = word == std::string::npos ? "" : check.substr(0, word);
+        std::string shared = before;
+        while (!shared.empty() && std::isspace(static_cast<unsigned char>(shared.back()))) {
+            shared.pop_back();
+        }
+        const bool onlyComments = !shared.empty() && (shared.starts_with("--") || shared.starts_with("/*"));
+        if (!d.notNull && d.defaultSource && onlyComments && Src(d.defaultSource).ends_with(shared)) {
+            // The line end that ends a default's line comment is the check's own.
+            const std::string rest = Written(OptionalText(check.substr(shared.size())));
+            if (text.ends_with("\n") && rest.starts_with("\n")) text.pop_back();
+            text += rest;
+        } else {
+            text += " " + Written(d.checkSource);
+        }
+    }
     return text + Collate(d.type);
 }
 
@@ -1529,10 +1584,16 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
         update.commitAfter = true;
         if (Narrows((*c.type), (*n.type))) {
-            Lose(update, Loss::NarrowedType,
+            // Values the new type cannot hold make the engine refuse the copy, midway.
+            const auto misfits =
+                data_ != nullptr && c.type->characterSet == n.type->characterSet
+                    ? data_->Misfits(l.name, c.name, *n.type)
+                    : std::optional<long long>();
+            LoseOverRows(update, Loss::NarrowedType, misfits,
                  "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(*c.type) + " → " +
                      Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
-                     " nem NULL értéknek kell beleférnie.");
+                     " nem NULL értéknek kell beleférnie" +
+                     (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
         }
         auto& drop = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                                 "ALTER TABLE " + table + " DROP " + N(c.name)));
@@ -2016,6 +2077,23 @@ void Generator::Indexes() {
                                                          : &phases_[kDropIndexes][drop->second],
                                     i->table, i->segments);
                 }
+            }
+        }
+        if (i->unique && i->expressionSource && data_ != nullptr) {
+            // Values of an expression are not counted: that would run the database's own
+            // expression in Kvarnel's reading. Over rows, whether they repeat is not known, and
+            // the index is not made where the engine may refuse it.
+            bool there = false;
+            for (const auto& t : L.tables) there = there || (t.name == i->table && !droppedTables_.count(t.name));
+            const auto rows = there ? Rows(i->table) : std::optional<long long>(0);
+            if (!rows || *rows > 0) {
+                Lose(s, Loss::UniqueOverDuplicates,
+                     "A(z) " + name + " egyedi index kifejezése (" + i->table + ") a tábla " +
+                         Count(rows) + " során ismétlődhet; ezt a Kvarnel nem számolja meg.");
+                s.failsOnRows = true;
+                const auto drop = dropAt.find(name);
+                HoldBackWithKey(s, drop == dropAt.end() ? nullptr : &phases_[kDropIndexes][drop->second],
+                                i->table, {});
             }
         }
         if (!i->active) {

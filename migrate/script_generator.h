@@ -63,6 +63,16 @@ public:
                                              const std::vector<std::string>& referencedColumns) = 0;
     // The record formats the table has used so far (at most 255).
     virtual std::optional<long long> RecordFormats(const std::string& table) = 0;
+    // The rows whose value in column the type `to` cannot hold: a string longer than its
+    // characters (trailing blanks aside), a number outside its storage's range. std::nullopt
+    // where that is not counted (other types, another character set).
+    virtual std::optional<long long> Misfits(const std::string& table, const std::string& column,
+                                             const schema::DataType& to) {
+        (void)table;
+        (void)column;
+        (void)to;
+        return std::nullopt;
+    }
 };
 
 struct Statement {
@@ -73,8 +83,10 @@ struct Statement {
     std::string warning;  // for a loss: the Hungarian warning with its counts
     std::string text;     // without its terminator
     // The engine would refuse it over LEFT's rows as counted (NULLs under NOT NULL, repeating
-    // values under a unique key, rows without a parent under a foreign key): never written
-    // out, not even with allowDataLoss, so that the script cannot stop midway on it.
+    // values under a unique key, rows without a parent under a foreign key, values a narrowed
+    // type cannot hold), or may and Kvarnel does not count (a unique index on an expression
+    // over rows): never written out, not even with allowDataLoss, so that the script cannot
+    // stop midway on it.
     bool failsOnRows = false;
     bool body = false;    // holds PSQL: written between SET TERM ^ and SET TERM ;
     bool commitAfter = false;

@@ -112,7 +112,8 @@ bool IsqlKeeps(std::string_view text) {
 }
 
 std::string StringLiteral(std::string_view text) {
-    if (IsqlKeeps(text)) {
+    // isql sends a script's text as UTF-8: bytes that are none the engine refuses.
+    if (IsqlKeeps(text) && DecodeUtf8(text).valid) {
         std::string quoted = "'";
         for (const char c : text) {
             quoted += c;

@@ -29,7 +29,8 @@ std::string UnwritableReason(std::string_view name, int dialect);
 bool IsqlKeeps(std::string_view text);
 
 // A string literal of text: in single quotes, each one doubled; as hexadecimal bytes (x'...')
-// when isql would not keep the text as it is.
+// when isql would not keep the text as it is, or the text is no UTF-8 (the script's character
+// set).
 std::string StringLiteral(std::string_view text);
 
 // At most `bytes` bytes of text, cut before a UTF-8 sequence, never inside one.
