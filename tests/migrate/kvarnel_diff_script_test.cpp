@@ -272,6 +272,19 @@ protected:
         std::filesystem::remove(work);
     }
 
+    // Each made like the other, in turn.
+    void MakeAlikeBothWays(const std::string& left, const std::string& right,
+                           const std::string& rows) {
+        {
+            SCOPED_TRACE("L made like R");
+            MakeAlike(left, right, rows);
+        }
+        {
+            SCOPED_TRACE("R made like L");
+            MakeAlike(right, left, rows);
+        }
+    }
+
     std::string Path(const std::string& name) const { return dir.File(name); }
 
     // kvarnel-diff --script --verify with TMPDIR set to tmp, started: the caller waits.
@@ -805,14 +818,7 @@ TEST_F(KvarnelDiffScript, SourcesAreWrittenSoThatNothingAfterThemIsLost) {
         Diff({"--schema", QString::fromStdString(Path("L.FDB")), QString::fromStdString(Path("R.FDB"))});
     EXPECT_NE(schema.out.find("Eljárás eltér: P0: forrás, 5. sor"), std::string::npos) << schema.out;
     const std::string rows = "SELECT ID, A, B, C FROM T0 ORDER BY ID";
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), rows);
 }
 
 // Names the script makes for its copies are whole characters, and no name either side has:
@@ -1118,14 +1124,7 @@ TEST_F(KvarnelDiffScript, WhatHeldBackCodeUsesIsHeldBackWithIt) {
     const ProgramRun same =
         Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
     EXPECT_EQ(same.status, 0) << same.out << "\n--- script:\n" << r.out;
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, A FROM T");
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), "SELECT ID, A FROM T");
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), "SELECT ID, A FROM T");
 }
 
 // A table renamed reads as one dropped and one made. Held back, the old table keeps the names
@@ -1175,14 +1174,7 @@ TEST_F(KvarnelDiffScript, AStubsParameterOfASystemColumnsTypeIsWrittenAsItIs) {
     fixture::CreateDatabase(Path("L.FDB"), 3, side("SMALLINT"));
     fixture::CreateDatabase(Path("R.FDB"), 3, side("VARCHAR(9)"));
     const std::string rows = "SELECT ID, A FROM T ORDER BY ID";
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), rows);
 }
 
 // The UPDATE that copies a column into its new type writes every row: the table's own triggers
@@ -1242,14 +1234,7 @@ TEST_F(KvarnelDiffScript, ACopiedColumnFiresNoTriggerAndMeetsNoCheck) {
         "SELECT COUNT(*) AS LOGGED FROM LOG_T;\n"
         "SELECT GEN_ID(S_LOG, 0) AS LOG_VALUE FROM RDB$DATABASE";
     ASSERT_NE(Rows(Path("L.FDB"), rows).find("2024-05-05"), std::string::npos);
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), rows);
 }
 
 // What the engine checks over the rows already there when the script makes a domain NOT NULL, a
@@ -1365,14 +1350,7 @@ TEST_F(KvarnelDiffScript, AProcedureUnderViewsOverViewsIsStubbedOnceTheyAreGone)
     fixture::CreateDatabase(Path("L.FDB"), 3, side(""));
     fixture::CreateDatabase(Path("R.FDB"), 3, side(" + 1"));
     const std::string rows = "SELECT ID, A FROM T ORDER BY ID";
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), rows);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), rows);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), rows);
 }
 
 // An identity key column whose type the engine will not change in place: the engine adds an
@@ -1636,14 +1614,7 @@ TEST_F(KvarnelDiffScript, ASequencesStartValueChangesAndItsCurrentValueStays) {
     fixture::CreateDatabase(Path("R.FDB"), 3, {"CREATE SEQUENCE S_ORDER START WITH 7"});
     const std::string current = "SELECT GEN_ID(S_ORDER, 0) AS CURRENT_VALUE FROM RDB$DATABASE";
     ASSERT_NE(Rows(Path("L.FDB"), current).find("41"), std::string::npos);
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), current);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), current);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), current);
 }
 
 // The engine drops no collation that is a set's default: one made again is first given back.
@@ -1656,14 +1627,7 @@ TEST_F(KvarnelDiffScript, ADefaultCollationMadeAgainIsReleasedFirst) {
              "ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION U8_NUM",
              "CREATE TABLE T (ID INTEGER)"});
     }
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), "");
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), "");
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), "");
 }
 
 TEST_F(KvarnelDiffScript, AnEmptyDatabaseIsMadeWholeAndAWholeOneEmptied) {
@@ -2388,14 +2352,7 @@ TEST_F(KvarnelDiffScript, AComputedColumnLongerThanAWrittenTypeMayBeIsMade) {
                                         "ALTER TABLE T ADD AB COMPUTED BY (A || B)",
                                         "CREATE TABLE N (" + strings + ")",
                                         "ALTER TABLE N ADD AB COMPUTED BY (A || B)"}));
-    {
-        SCOPED_TRACE("L made like R");
-        MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
-    }
-    {
-        SCOPED_TRACE("R made like L");
-        MakeAlike(Path("R.FDB"), Path("L.FDB"), kVictimRows);
-    }
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
 }
 
 // With --allow-data-loss a column narrowed over values that do not fit it (a name longer than
