@@ -51,6 +51,10 @@ std::string StatementsJson(const std::string& left, const std::string& right, co
                 ", \"message\": " + JsonString(r.message) + "}";
     }
     json += script.refusals.empty() ? "],\n" : "\n  ],\n";
+    // Whole: nothing refused and nothing held back (exit status 3 otherwise).
+    bool complete = script.refusals.empty();
+    for (const Statement& s : script.statements) complete = complete && !HeldBack(s, allowDataLoss);
+    if (failure == nullptr) json += std::string("  \"complete\": ") + (complete ? "true" : "false") + ",\n";
     if (verification != nullptr) {
         json += std::string("  \"verification\": {\"converged\": ") +
                 (verification->first ? "true" : "false") +
@@ -110,11 +114,12 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         return fail(FailureText(failure));
     }
 
-    bool trouble = false;
+    // Refused changes or held-back statements: the script does not make LEFT like RIGHT.
+    bool incomplete = false;
     for (const auto& refusal : script.refusals) {
         err << "FIGYELEM: nem megoldható: " << EscapeControls(refusal.object) << ": "
             << EscapeControls(refusal.message) << '\n';
-        trouble = true;
+        incomplete = true;
     }
     // A group held back whole (a rebuild, a routine with its stub) has each of its warnings
     // once, and so has a table's every change held back near its record format limit.
@@ -124,16 +129,22 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         if (!told.insert({s.group, s.warning}).second) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << EscapeControls(s.warning)
             << (HeldBack(s, options.allowDataLoss) ? " (visszatartva)" : "") << '\n';
-        if (HeldBack(s, options.allowDataLoss)) trouble = true;
+        if (HeldBack(s, options.allowDataLoss)) incomplete = true;
     }
 
     // What is printed is what --verify runs, held-back statements commented out and all.
     const std::string text = ScriptText(script, {left, right, options.allowDataLoss});
     std::string verification;
     bool converged = false;
+    // The verification could not be made: the copy, or isql.
+    bool unverified = false;
+    // isql refused a statement of the script on the copy.
+    bool refusedOnCopy = false;
     if (options.verify) {
         try {
             const Verification v = VerifyScriptText(l, r, text);
+            unverified = v.copyFailed || !v.copyDifferences.empty() || !v.notRun.empty();
+            refusedOnCopy = !unverified && !v.scriptFailure.empty();
             if (v.copyFailed) {
                 verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
                                "\nAz utasítás: " + v.failedStatement;
@@ -158,7 +169,6 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
                 err << "Kvarnel: Ellenőrzés: " << verification << '\n';
             } else {
                 err << "Kvarnel: Ellenőrzés: " << verification << '\n';
-                trouble = true;
             }
         } catch (const std::exception& failure) {
             return fail(FailureText(failure));
@@ -178,7 +188,12 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
             << "A szkriptet nem sikerült kiírni." << '\n';
         return 2;
     }
-    if (trouble) return 2;
+    // 2 what could not be done (the verification among it); 4 a script that isql stops on, or
+    // a whole one that does not make LEFT like RIGHT; 3 a script that holds back or refuses
+    // (it cannot converge, whatever --verify says); 1 a whole script; 0 nothing to do.
+    if (options.verify && unverified) return 2;
+    if (options.verify && (refusedOnCopy || (!converged && !incomplete))) return 4;
+    if (incomplete) return 3;
     return script.statements.empty() ? 0 : 1;
 }
 
