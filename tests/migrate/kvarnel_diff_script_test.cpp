@@ -2730,6 +2730,29 @@ TEST_F(KvarnelDiffScript, HeldBackCodeOverARebuiltColumnKeepsItsBody) {
     MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, C FROM T ORDER BY ID");
 }
 
+// A function taken out of a package that stays: its code goes as a standalone one's would, so
+// it is warned of and held back, and without --allow-data-loss the package keeps it.
+TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
+    const auto side = [](bool both) {
+        return WithVictim({
+            std::string("CREATE PACKAGE PKG AS\nBEGIN\n  FUNCTION F1 RETURNS INTEGER;\n") +
+                (both ? "  FUNCTION F2 RETURNS INTEGER;\n" : "") + "END",
+            std::string("CREATE PACKAGE BODY PKG AS\nBEGIN\n  FUNCTION F1 RETURNS INTEGER AS\n"
+                        "  BEGIN\n    RETURN 1;\n  END\n") +
+                (both ? "  FUNCTION F2 RETURNS INTEGER AS\n  BEGIN\n    RETURN 2;\n  END\n" : "") +
+                "END",
+        });
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(true));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(false));
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"),
+                                   "SELECT PKG.F1() AS F1, PKG.F2() AS F2 FROM RDB$DATABASE");
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("dropped-routine"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("F2"), std::string::npos) << r.err;
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
