@@ -2753,6 +2753,33 @@ TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
     MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
 }
 
+// A column moved from one domain onto a NOT NULL one while the old domain goes: the move is
+// refused over the column's NULLs and stays out with --allow-data-loss too, so the column stays
+// on the old domain, and the old domain's drop, which the engine refuses while a column is on
+// it, waits with the move. The script runs whole.
+TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            right ? "CREATE DOMAIN D_NEW INTEGER DEFAULT 0 NOT NULL" : "CREATE DOMAIN D_OLD INTEGER",
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C ") +
+                (right ? "D_NEW" : "D_OLD") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) s.insert(s.end(), {"INSERT INTO T VALUES (1, NULL)", "INSERT INTO T VALUES (2, 3)"});
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID, C FROM T ORDER BY ID");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("not-null-over-nulls: A(z) T.C"), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
