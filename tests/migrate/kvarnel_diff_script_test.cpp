@@ -2753,19 +2753,27 @@ TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
     MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
 }
 
-// A column moved from one domain onto a NOT NULL one while the old domain goes: the move is
-// refused over the column's NULLs and stays out with --allow-data-loss too, so the column stays
-// on the old domain, and the old domain's drop, which the engine refuses while a column is on
+// A column moved from one domain onto a NOT NULL one while the old domain goes, and one from a
+// long string domain onto a short one: the moves are refused over the NULLs and over a value
+// that does not fit, and stay out with --allow-data-loss too, so the columns stay on the old
+// domains, and the old domain's drop, which the engine refuses while a column is on
 // it, waits with the move. The script runs whole.
 TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
     const auto side = [](bool right) {
         std::vector<std::string> s = WithVictim({
             right ? "CREATE DOMAIN D_NEW INTEGER DEFAULT 0 NOT NULL" : "CREATE DOMAIN D_OLD INTEGER",
+            right ? "CREATE DOMAIN D_SHORT VARCHAR(5)" : "CREATE DOMAIN D_LONG VARCHAR(20)",
             std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C ") +
                 (right ? "D_NEW" : "D_OLD") + ")",
+            std::string("CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY, CITY ") +
+                (right ? "D_SHORT" : "D_LONG") + ")",
             "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON U TO KORVENT",
         });
-        if (!right) s.insert(s.end(), {"INSERT INTO T VALUES (1, NULL)", "INSERT INTO T VALUES (2, 3)"});
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO T VALUES (1, NULL)", "INSERT INTO T VALUES (2, 3)",
+                               "INSERT INTO U VALUES (1, 'Budapest')"});
+        }
         return s;
     };
     fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
@@ -2774,10 +2782,38 @@ TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
         SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
         const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
                                        Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
-                                       "SELECT ID, C FROM T ORDER BY ID");
+                                       "SELECT ID, C FROM T ORDER BY ID;\nSELECT ID, CITY FROM U");
         EXPECT_EQ(r.status, 2) << r.err << r.out;
         EXPECT_NE(r.err.find("not-null-over-nulls: A(z) T.C"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("narrowed-type: A(z) U.CITY"), std::string::npos) << r.err;
     }
+}
+
+// A collation that goes while a column that goes, held back, is of it, and a domain of it that
+// goes held back with the table that uses it: the engine drops no collation in use, so the
+// collation's drop waits with them, and the script runs whole; allowed, all of it goes.
+TEST_F(KvarnelDiffScript, ACollationWhatIsHeldBackStillUsesWaitsWithIt) {
+    fixture::CreateDatabase(
+        Path("L.FDB"), 3,
+        WithVictim({"CREATE COLLATION CO_NUM FOR UTF8 FROM UNICODE 'NUMERIC-SORT=1'",
+                    "CREATE DOMAIN D_CODE VARCHAR(10) CHARACTER SET UTF8 COLLATE CO_NUM",
+                    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET "
+                    "UTF8 COLLATE CO_NUM, OLD VARCHAR(10) CHARACTER SET UTF8 COLLATE CO_NUM)",
+                    "CREATE TABLE T_OLD (ID INTEGER, CODE D_CODE)",
+                    "GRANT SELECT ON T TO KORVENT", "GRANT SELECT ON T_OLD TO KORVENT",
+                    "INSERT INTO T VALUES (1, 'a1', 'b2')", "INSERT INTO T_OLD VALUES (1, 'x')"}));
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET "
+                    "UTF8 COLLATE UNICODE)",
+                    "GRANT SELECT ON T TO KORVENT"}));
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"),
+                                   "SELECT ID, C, OLD FROM T;\nSELECT ID, CODE FROM T_OLD");
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("dropped-column: A(z) T.OLD"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("dropped-table: A(z) T_OLD"), std::string::npos) << r.err;
+    SCOPED_TRACE("L made like R");
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, C FROM T ORDER BY ID");
 }
 
 }  // namespace
