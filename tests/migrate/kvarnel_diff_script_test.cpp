@@ -2816,6 +2816,40 @@ TEST_F(KvarnelDiffScript, ACollationWhatIsHeldBackStillUsesWaitsWithIt) {
     MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, C FROM T ORDER BY ID");
 }
 
+// A NOT NULL column without a default added to a table with rows, with what RIGHT builds on it:
+// a view, an index, a check, a trigger, a procedure with a parameter of its type, a comment and
+// a grant on it. The add is refused over the rows and never written, with or without
+// --allow-data-loss, so all that names the column waits with it, and the script runs whole.
+TEST_F(KvarnelDiffScript, WhatIsBuiltOnANewColumnWhoseAddStaysOutWaitsWithIt) {
+    const std::vector<std::string> left = WithVictim({
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))",
+        "GRANT SELECT ON T TO KORVENT",
+        "INSERT INTO T VALUES (1, 'a')",
+    });
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), "
+                    "STATUS CHAR(1) NOT NULL, CONSTRAINT CK_STATUS CHECK (STATUS IN ('A', 'B')))",
+                    "CREATE INDEX IX_STATUS ON T (STATUS)",
+                    "CREATE VIEW V_ACTIVE AS SELECT ID, NAME FROM T WHERE STATUS = 'A'",
+                    "CREATE TRIGGER TR_T FOR T BEFORE INSERT AS\nBEGIN\n"
+                    "  IF (NEW.STATUS IS NULL) THEN NEW.STATUS = 'A';\nEND",
+                    "CREATE PROCEDURE P_SET (S TYPE OF COLUMN T.STATUS) AS\nBEGIN\n"
+                    "  UPDATE T SET STATUS = :S;\nEND",
+                    "COMMENT ON COLUMN T.STATUS IS 'state'",
+                    "GRANT SELECT ON T TO KORVENT", "GRANT UPDATE (STATUS) ON T TO KORVENT"}));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID, NAME FROM T ORDER BY ID");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("not-null-without-default: A(z) T.STATUS"), std::string::npos)
+            << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace kvarnel::testing
 
