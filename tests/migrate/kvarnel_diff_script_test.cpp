@@ -313,6 +313,20 @@ protected:
                 p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
     }
 
+    // The script from LEFT to RIGHT, with or without --allow-data-loss, run on a copy of LEFT
+    // named work: it runs whole (isql exits 0), and the rows `rows` reads are as they were.
+    ProgramRun RunsWhole(const std::string& left, const std::string& right, bool allow,
+                         const std::string& work, const std::string& rows) {
+        const ProgramRun r =
+            Script(left, right, allow ? QStringList{"--allow-data-loss"} : QStringList{});
+        std::filesystem::copy_file(left, work, std::filesystem::copy_options::overwrite_existing);
+        const std::string before = Rows(work, rows);
+        const ProgramRun applied = Isql(work, r.out);
+        EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
+        EXPECT_EQ(Rows(work, rows), before) << "--- script:\n" << r.out;
+        return r;
+    }
+
     fixture::TempDir dir;
     int runs = 0;
 };
@@ -2509,6 +2523,364 @@ TEST_F(KvarnelDiffScript, ADomainWithACommentBetweenItsDefaultAndCheckIsMadeAlik
                     "CREATE DOMAIN D_LINE VARCHAR(10) DEFAULT 'x' -- the default\n"
                     "  CHECK (VALUE <> 'y')"}));
     MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
+// A table replaced by a view of its name (an archive table read through a view now): the
+// table's drop is held back, and so must the view be that would take its name; the script runs
+// whole and the table keeps its rows. Allowed, the table goes and the view comes.
+TEST_F(KvarnelDiffScript, AViewThatTakesTheNameOfAHeldBackTableWaitsWithIt) {
+    const auto side = [](bool right) {
+        return WithVictim({
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)",
+            right ? "CREATE VIEW T_ARCHIVE AS SELECT ID, A FROM T WHERE ID < 0"
+                  : "CREATE TABLE T_ARCHIVE (ID INTEGER, A INTEGER)",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON T_ARCHIVE TO KORVENT",
+            "INSERT INTO T VALUES (1, 2)",
+        });
+    };
+    std::vector<std::string> left = side(false);
+    left.push_back("INSERT INTO T_ARCHIVE VALUES (5, 6)");
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const ProgramRun held = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"),
+                                      "SELECT ID, A FROM T_ARCHIVE");
+    EXPECT_EQ(held.status, 2) << held.err << held.out;
+    EXPECT_NE(held.err.find("dropped-table: A(z) T_ARCHIVE"), std::string::npos) << held.err;
+    SCOPED_TRACE("L made like R");
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
+// A view replaced by a table of its name: the view's drop takes its grants with it, so the
+// grant the table has on RIGHT is made again on the new table.
+TEST_F(KvarnelDiffScript, ATableThatTakesTheNameOfAViewGetsItsGrants) {
+    const auto side = [](bool view) {
+        return WithVictim({
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)",
+            view ? "CREATE VIEW T_ARCHIVE AS SELECT ID, A FROM T WHERE ID < 0"
+                 : "CREATE TABLE T_ARCHIVE (ID INTEGER, A INTEGER)",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON T_ARCHIVE TO KORVENT",
+            "INSERT INTO T VALUES (1, 2)",
+        });
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(true));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(false));
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, A FROM T");
+}
+
+// New NOT NULL columns with defaults, added to a table with rows: the engine fills every row
+// with the default, so a new unique key over (CUST, STATUS) repeats wherever CUST does, and a
+// new foreign key over COUNTRY_ID points every row at a country LEFT does not have. Both are
+// refused over these rows: held back with their warnings, with or without --allow-data-loss,
+// and the script runs whole.
+TEST_F(KvarnelDiffScript, KeysOverANewColumnsDefaultThatLeftsRowsWouldRefuseAreHeldBack) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            "CREATE TABLE COUNTRY (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))",
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, CUST INTEGER") +
+                (right ? ", STATUS CHAR(1) DEFAULT 'A' NOT NULL, COUNTRY_ID INTEGER DEFAULT 1 "
+                         "NOT NULL, CONSTRAINT UQ_T UNIQUE (CUST, STATUS), CONSTRAINT FK_T "
+                         "FOREIGN KEY (COUNTRY_ID) REFERENCES COUNTRY (ID)"
+                       : "") +
+                ")",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON COUNTRY TO KORVENT",
+        });
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO COUNTRY VALUES (36, 'HU')",
+                               "INSERT INTO T VALUES (1, 7)", "INSERT INTO T VALUES (2, 7)"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID, CUST FROM T ORDER BY ID");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("unique-over-duplicates: A(z) T (CUST, STATUS)"), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("foreign-key-over-orphans: A(z) T (COUNTRY_ID)"), std::string::npos)
+            << r.err;
+    }
+}
+
+// Columns rebuilt into a type the engine converts only some values to: codes kept as strings
+// made INTEGER ('A-7'), dates kept as strings made DATE ('tegnap'), UTF8 names made WIN1250
+// ('中文'). The copying UPDATE would be refused over these rows: with --allow-data-loss too,
+// the rebuild stays out, the script runs whole and the values stay.
+TEST_F(KvarnelDiffScript, ARebuildOverValuesTheNewTypeCannotTakeStopsNoScriptMidway) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, CODE ") +
+                (right ? "INTEGER" : "VARCHAR(10)") + ", D " + (right ? "DATE" : "VARCHAR(20)") +
+                ", NAME VARCHAR(10) CHARACTER SET " + (right ? "WIN1250" : "UTF8") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO T VALUES (1, '42', '2024-01-02', 'abc')",
+                               "INSERT INTO T VALUES (2, 'A-7', 'tegnap', 'x')"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    // The fixture's connection has no character set: the UTF-8 name goes in by isql.
+    ASSERT_EQ(Isql(Path("L.FDB"), "UPDATE T SET NAME = '中文' WHERE ID = 2;\nCOMMIT;\n").status, 0);
+    const std::string rows =
+        "SELECT ID, CAST(CODE AS VARCHAR(20)) AS CODE, CAST(D AS VARCHAR(20)) AS D, "
+        "CAST(NAME AS VARCHAR(10) CHARACTER SET UTF8) AS NAME FROM T ORDER BY ID";
+    ASSERT_NE(Rows(Path("L.FDB"), rows).find("中文"), std::string::npos);
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), true, Path("ALLOWED.FDB"), rows);
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(Rows(Path("ALLOWED.FDB"), rows).find("A-7"), std::string::npos);
+}
+
+// A column dropped from under a key that RIGHT keeps over the columns left (PK_T (A, B) to
+// (A), UQ_U (A, B) to (A)), where A repeats in LEFT: the new keys are refused over these rows
+// and stay out with --allow-data-loss too, so the old keys stay, and so must the columns they
+// are over; the engine drops no column a key is on. The script runs whole.
+TEST_F(KvarnelDiffScript, AColumnUnderAKeyThatStaysOverRepeatingValuesStaysWithIt) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            std::string("CREATE TABLE T (A INTEGER NOT NULL, ") + (right ? "" : "B INTEGER NOT NULL, ") +
+                "V VARCHAR(5), CONSTRAINT PK_T PRIMARY KEY (A" + (right ? "" : ", B") + "))",
+            std::string("CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER, ") +
+                (right ? "" : "B INTEGER, ") + "CONSTRAINT UQ_U UNIQUE (A" + (right ? "" : ", B") +
+                "))",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON U TO KORVENT",
+        });
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO T VALUES (1, 1, 'x')", "INSERT INTO T VALUES (1, 2, 'y')",
+                               "INSERT INTO U VALUES (1, 1, 1)", "INSERT INTO U VALUES (2, 1, 2)"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const std::string rows =
+        "SELECT A, V FROM T ORDER BY V;\nSELECT ID, A FROM U ORDER BY ID";
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"), rows);
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("unique-over-duplicates: A(z) T (A)"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("unique-over-duplicates: A(z) U (A)"), std::string::npos) << r.err;
+    }
+}
+
+// A column of a composite primary key renamed (drop and add) into a NOT NULL column without a
+// default, in a table with rows: the add is refused over these rows and never written, so the
+// key over the new column waits with it, with or without --allow-data-loss, and the script
+// runs whole.
+TEST_F(KvarnelDiffScript, AKeyOverANewColumnWhoseAddStaysOutStaysOutWithIt) {
+    const auto side = [](const std::string& column) {
+        return WithVictim({
+            "CREATE TABLE T (ID INTEGER NOT NULL, " + column +
+                " VARCHAR(20) NOT NULL, CONSTRAINT PK_T PRIMARY KEY (ID, " + column + "))",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+    };
+    std::vector<std::string> left = side("NAME");
+    left.push_back("INSERT INTO T VALUES (1, 'a')");
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("FULL_NAME"));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID FROM T");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("not-null-without-default: A(z) T.FULL_NAME"), std::string::npos)
+            << r.err;
+    }
+}
+
+// A surrogate key added to a table with rows: a new identity column, NOT NULL, the primary key.
+// The engine fills no existing row from the identity's counter, so the column's NOT NULL is
+// refused over the rows like any NOT NULL column added without a default: the script says so,
+// holds it back with its key, with or without --allow-data-loss, and runs whole.
+TEST_F(KvarnelDiffScript, ANewIdentityKeyInATableWithRowsStopsNoScriptMidway) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            std::string("CREATE TABLE T (") +
+                (right ? "ID INTEGER GENERATED BY DEFAULT AS IDENTITY NOT NULL PRIMARY KEY, " : "") +
+                "NAME VARCHAR(20))",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) s.insert(s.end(), {"INSERT INTO T VALUES ('a')", "INSERT INTO T VALUES ('b')"});
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT NAME FROM T ORDER BY NAME");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("T.ID"), std::string::npos) << r.err;
+    }
+}
+
+// A procedure and a function that go, held back, while a column they read is rebuilt (a new
+// collation): the engine drops no column that code still reads, so the held-back routines are
+// given empty bodies for the rebuild and their own bodies back after it. The script runs whole
+// and both routines give what they gave.
+TEST_F(KvarnelDiffScript, HeldBackCodeOverARebuiltColumnKeepsItsBody) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(20) "
+                        "CHARACTER SET UTF8 COLLATE ") +
+                (right ? "UNICODE_CI" : "UNICODE") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+        if (!right) {
+            s.insert(s.end(),
+                     {"CREATE PROCEDURE P_OLD RETURNS (C VARCHAR(20) CHARACTER SET UTF8) AS\n"
+                      "BEGIN\n  FOR SELECT C FROM T INTO :C DO SUSPEND;\nEND",
+                      "CREATE FUNCTION F_OLD RETURNS INTEGER AS\nBEGIN\n"
+                      "  RETURN (SELECT COUNT(*) FROM T WHERE C = 'a');\nEND",
+                      "INSERT INTO T VALUES (1, 'a')"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const std::string rows = "SELECT C FROM P_OLD;\nSELECT F_OLD() AS N FROM RDB$DATABASE";
+    ASSERT_NE(Rows(Path("L.FDB"), rows).find("N                               1"),
+              std::string::npos);
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"), rows);
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("dropped-routine: A(z) P_OLD"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("dropped-routine: A(z) F_OLD"), std::string::npos) << r.err;
+    SCOPED_TRACE("L made like R");
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, C FROM T ORDER BY ID");
+}
+
+// A function taken out of a package that stays: its code goes as a standalone one's would, so
+// it is warned of and held back, and without --allow-data-loss the package keeps it.
+TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
+    const auto side = [](bool both) {
+        return WithVictim({
+            std::string("CREATE PACKAGE PKG AS\nBEGIN\n  FUNCTION F1 RETURNS INTEGER;\n") +
+                (both ? "  FUNCTION F2 RETURNS INTEGER;\n" : "") + "END",
+            std::string("CREATE PACKAGE BODY PKG AS\nBEGIN\n  FUNCTION F1 RETURNS INTEGER AS\n"
+                        "  BEGIN\n    RETURN 1;\n  END\n") +
+                (both ? "  FUNCTION F2 RETURNS INTEGER AS\n  BEGIN\n    RETURN 2;\n  END\n" : "") +
+                "END",
+        });
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(true));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(false));
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"),
+                                   "SELECT PKG.F1() AS F1, PKG.F2() AS F2 FROM RDB$DATABASE");
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("dropped-routine"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("F2"), std::string::npos) << r.err;
+    MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
+}
+
+// A column moved from one domain onto a NOT NULL one while the old domain goes, and one from a
+// long string domain onto a short one: the moves are refused over the NULLs and over a value
+// that does not fit, and stay out with --allow-data-loss too, so the columns stay on the old
+// domains, and the old domain's drop, which the engine refuses while a column is on
+// it, waits with the move. The script runs whole.
+TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
+    const auto side = [](bool right) {
+        std::vector<std::string> s = WithVictim({
+            right ? "CREATE DOMAIN D_NEW INTEGER DEFAULT 0 NOT NULL" : "CREATE DOMAIN D_OLD INTEGER",
+            right ? "CREATE DOMAIN D_SHORT VARCHAR(5)" : "CREATE DOMAIN D_LONG VARCHAR(20)",
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C ") +
+                (right ? "D_NEW" : "D_OLD") + ")",
+            std::string("CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY, CITY ") +
+                (right ? "D_SHORT" : "D_LONG") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+            "GRANT SELECT ON U TO KORVENT",
+        });
+        if (!right) {
+            s.insert(s.end(), {"INSERT INTO T VALUES (1, NULL)", "INSERT INTO T VALUES (2, 3)",
+                               "INSERT INTO U VALUES (1, 'Budapest')"});
+        }
+        return s;
+    };
+    fixture::CreateDatabase(Path("L.FDB"), 3, side(false));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID, C FROM T ORDER BY ID;\nSELECT ID, CITY FROM U");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("not-null-over-nulls: A(z) T.C"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("narrowed-type: A(z) U.CITY"), std::string::npos) << r.err;
+    }
+}
+
+// A collation that goes while a column that goes, held back, is of it, and a domain of it that
+// goes held back with the table that uses it: the engine drops no collation in use, so the
+// collation's drop waits with them, and the script runs whole; allowed, all of it goes.
+TEST_F(KvarnelDiffScript, ACollationWhatIsHeldBackStillUsesWaitsWithIt) {
+    fixture::CreateDatabase(
+        Path("L.FDB"), 3,
+        WithVictim({"CREATE COLLATION CO_NUM FOR UTF8 FROM UNICODE 'NUMERIC-SORT=1'",
+                    "CREATE DOMAIN D_CODE VARCHAR(10) CHARACTER SET UTF8 COLLATE CO_NUM",
+                    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET "
+                    "UTF8 COLLATE CO_NUM, OLD VARCHAR(10) CHARACTER SET UTF8 COLLATE CO_NUM)",
+                    "CREATE TABLE T_OLD (ID INTEGER, CODE D_CODE)",
+                    "GRANT SELECT ON T TO KORVENT", "GRANT SELECT ON T_OLD TO KORVENT",
+                    "INSERT INTO T VALUES (1, 'a1', 'b2')", "INSERT INTO T_OLD VALUES (1, 'x')"}));
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10) CHARACTER SET "
+                    "UTF8 COLLATE UNICODE)",
+                    "GRANT SELECT ON T TO KORVENT"}));
+    const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), false, Path("WORK.FDB"),
+                                   "SELECT ID, C, OLD FROM T;\nSELECT ID, CODE FROM T_OLD");
+    EXPECT_EQ(r.status, 2) << r.err << r.out;
+    EXPECT_NE(r.err.find("dropped-column: A(z) T.OLD"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("dropped-table: A(z) T_OLD"), std::string::npos) << r.err;
+    SCOPED_TRACE("L made like R");
+    MakeAlike(Path("L.FDB"), Path("R.FDB"), "SELECT ID, C FROM T ORDER BY ID");
+}
+
+// A NOT NULL column without a default added to a table with rows, with what RIGHT builds on it:
+// a view, an index, a check, a trigger, a procedure with a parameter of its type, a comment and
+// a grant on it. The add is refused over the rows and never written, with or without
+// --allow-data-loss, so all that names the column waits with it, and the script runs whole.
+TEST_F(KvarnelDiffScript, WhatIsBuiltOnANewColumnWhoseAddStaysOutWaitsWithIt) {
+    const std::vector<std::string> left = WithVictim({
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))",
+        "GRANT SELECT ON T TO KORVENT",
+        "INSERT INTO T VALUES (1, 'a')",
+    });
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(
+        Path("R.FDB"), 3,
+        WithVictim({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), "
+                    "STATUS CHAR(1) NOT NULL, CONSTRAINT CK_STATUS CHECK (STATUS IN ('A', 'B')))",
+                    "CREATE INDEX IX_STATUS ON T (STATUS)",
+                    "CREATE VIEW V_ACTIVE AS SELECT ID, NAME FROM T WHERE STATUS = 'A'",
+                    "CREATE TRIGGER TR_T FOR T BEFORE INSERT AS\nBEGIN\n"
+                    "  IF (NEW.STATUS IS NULL) THEN NEW.STATUS = 'A';\nEND",
+                    "CREATE PROCEDURE P_SET (S TYPE OF COLUMN T.STATUS) AS\nBEGIN\n"
+                    "  UPDATE T SET STATUS = :S;\nEND",
+                    "COMMENT ON COLUMN T.STATUS IS 'state'",
+                    "GRANT SELECT ON T TO KORVENT", "GRANT UPDATE (STATUS) ON T TO KORVENT"}));
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
+                                       Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
+                                       "SELECT ID, NAME FROM T ORDER BY ID");
+        EXPECT_EQ(r.status, 2) << r.err << r.out;
+        EXPECT_NE(r.err.find("not-null-without-default: A(z) T.STATUS"), std::string::npos)
+            << r.err;
+    }
 }
 
 }  // namespace
