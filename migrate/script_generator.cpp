@@ -499,6 +499,9 @@ private:
     // Every statement of a table that makes a record format, likewise.
     std::map<std::string, std::vector<std::pair<int, std::size_t>>> formatStatements_;
     std::set<std::string> positioned_;  // tables whose columns are put in order
+    // New columns whose add waits in a group (by table and column): what RIGHT builds on them
+    // waits with it.
+    std::map<std::pair<std::string, std::string>, int> heldAdds_;
     GenerateOptions options_;
     mutable int notNullNames_ = 0;  // the NOT NULL constraints named so far (keepGeneratedNames)
 };
@@ -549,6 +552,136 @@ std::string Generator::Temporary(const std::string& stem, const std::string& bas
 // exception it raises, a sequence, a view or a table it reads. The drop of each of those waits
 // with it, so that none goes while code that stays still needs it.
 void Generator::HoldUpWhatHeldBackCodeUses() {
+    const auto join = [&](Statement& waiting, int group) {
+        if (group == 0 || waiting.group == group) return;
+        if (waiting.group == 0) waiting.group = group;
+        JoinGroups(group, waiting.group);
+    };
+    const auto each = [&](const auto& visit) {
+        for (auto& list : phases_) {
+            for (auto& s : list) visit(s);
+        }
+    };
+    const auto columnOf = [](const std::string& table, const std::string& column) {
+        return table + "." + column;
+    };
+    // A column stays while a key or an index over it stays: its drop waits with the key's.
+    for (const auto& c : L.constraints) {
+        int group = 0;
+        each([&](Statement& s) {
+            if (s.kind == ObjectKind::Constraint && s.action == Action::Drop &&
+                s.object == columnOf(c.table, c.name)) {
+                group = s.group;
+            }
+        });
+        if (group == 0) continue;
+        each([&](Statement& s) {
+            if (s.kind != ObjectKind::Column || s.action != Action::Drop) return;
+            for (const auto& column : c.columns) {
+                if (s.object == columnOf(c.table, column)) join(s, group);
+            }
+        });
+    }
+    // A key or index of RIGHT's over a new column whose add waits, waits with it.
+    if (!heldAdds_.empty()) {
+        const auto waitsOn = [&](const std::string& table, const std::vector<std::string>& columns) {
+            for (const auto& column : columns) {
+                const auto found = heldAdds_.find({table, column});
+                if (found != heldAdds_.end()) return found->second;
+            }
+            return 0;
+        };
+        for (const auto& c : R.constraints) {
+            int group = waitsOn(c.table, c.columns);
+            if (group == 0 && c.kind == ConstraintKind::ForeignKey) {
+                group = waitsOn(c.referencedTable, c.referencedColumns);
+            }
+            if (group == 0) continue;
+            each([&](Statement& s) {
+                if (s.kind == ObjectKind::Constraint && s.action == Action::Create &&
+                    s.object == columnOf(c.table, c.name)) {
+                    join(s, group);
+                }
+            });
+        }
+        for (const auto& i : R.indexes) {
+            const int group = waitsOn(i.table, i.segments);
+            if (group == 0) continue;
+            each([&](Statement& s) {
+                if (s.kind == ObjectKind::Index && s.object == columnOf(i.table, i.name)) join(s, group);
+            });
+        }
+        // The code, views, checks, comments and grants that name the table and the column, and
+        // every statement of the same object with them (a routine's stub with its body).
+        std::map<std::pair<ObjectKind, std::string>, int> waiting;
+        each([&](Statement& s) {
+            if (s.action == Action::Drop) return;
+            switch (s.kind) {
+                case ObjectKind::View:
+                case ObjectKind::Procedure:
+                case ObjectKind::Function:
+                case ObjectKind::Package:
+                case ObjectKind::Trigger:
+                case ObjectKind::Constraint:
+                case ObjectKind::Index:
+                case ObjectKind::Comment:
+                case ObjectKind::Privilege: break;
+                default: return;
+            }
+            const auto tokens = SourceTokens(s.text);
+            for (const auto& [at, group] : heldAdds_) {
+                if (tokens.count(at.first) && tokens.count(at.second)) {
+                    waiting.emplace(std::pair{s.kind, s.object}, group);
+                }
+            }
+        });
+        each([&](Statement& s) {
+            if (s.action == Action::Drop) return;
+            const auto found = waiting.find({s.kind, s.object});
+            if (found != waiting.end()) join(s, found->second);
+        });
+    }
+    // A domain or a collation goes only once nothing that stays uses it: a column whose move
+    // or drop waits, a domain or table whose drop waits.
+    const auto waitingGroup = [&](ObjectKind kind, const std::string& object) {
+        int group = 0;
+        each([&](Statement& s) {
+            if (s.kind == kind && s.object == object && s.loss != Loss::None && s.group != 0) {
+                group = s.group;
+            }
+            if (s.kind == kind && s.object == object && s.loss != Loss::None && s.group == 0) {
+                s.group = ++groups_;
+                group = s.group;
+            }
+        });
+        return group;
+    };
+    each([&](Statement& s) {
+        if (s.action != Action::Drop) return;
+        if (s.kind == ObjectKind::Domain) {
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    if (c.domain != s.object) continue;
+                    join(s, waitingGroup(ObjectKind::Column, columnOf(t.name, c.name)));
+                    join(s, waitingGroup(ObjectKind::Table, t.name));
+                }
+            }
+        } else if (s.kind == ObjectKind::Collation) {
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    const std::string& collation = c.collation.empty() ? c.type->collation : c.collation;
+                    if (collation != s.object) continue;
+                    join(s, waitingGroup(ObjectKind::Column, columnOf(t.name, c.name)));
+                    join(s, waitingGroup(ObjectKind::Table, t.name));
+                    if (!c.domain.empty()) join(s, waitingGroup(ObjectKind::Domain, c.domain));
+                }
+            }
+            for (const auto& d : L.domains) {
+                if (d.type.collation == s.object) join(s, waitingGroup(ObjectKind::Domain, d.name));
+            }
+        }
+    });
+
     const auto sourceOf = [&](const Statement& s) -> std::set<std::string> {
         switch (s.kind) {
             case ObjectKind::Procedure:
@@ -612,6 +745,18 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             }
         }
     }
+    // ... and its own name: a view or table of that name waits too.
+    for (auto& s : phases_[kDropTables]) {
+        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.group == 0) continue;
+        const std::string name = s.object;
+        const int group = s.group;
+        each([&](Statement& made) {
+            if (made.action == Action::Create && made.object == name &&
+                (made.kind == ObjectKind::View || made.kind == ObjectKind::Table)) {
+                join(made, group);
+            }
+        });
+    }
     if (!heldNames.empty()) {
         for (auto& list : phases_) {
             for (auto& s : list) {
@@ -653,6 +798,17 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 }
             }
         }
+    }
+    // A routine that goes, held back, keeps its body: a column it reads is not rebuilt under it.
+    for (const auto& code : held) {
+        each([&](Statement& s) {
+            if (s.kind != ObjectKind::Column || s.action != Action::Rebuild) return;
+            const std::size_t dot = s.object.rfind('.');
+            if (dot == std::string::npos) return;
+            if (code.tokens.count(s.object.substr(0, dot)) && code.tokens.count(s.object.substr(dot + 1))) {
+                join(s, code.group);
+            }
+        });
     }
     if (held.empty()) return;
     // Only what goes for good: what is dropped to be made again is made by a statement of its
@@ -1594,6 +1750,15 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
                      " nem NULL értéknek kell beleférnie" +
                      (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
+            // A string made a number, a date or another character set: whether each value
+            // converts is not counted, and one that does not stops the copy midway.
+            const bool converts = IsString(*c.type) &&
+                                  (!IsString(*n.type) ||
+                                   c.type->characterSet != n.type->characterSet);
+            if (!misfits && converts) {
+                const auto values = Values(l.name, c.name);
+                if (!values || *values > 0) update.failsOnRows = true;
+            }
         }
         auto& drop = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                                 "ALTER TABLE " + table + " DROP " + N(c.name)));
@@ -1762,7 +1927,16 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
             const bool notNull = n.notNull || (domain != nullptr && domain->notNull);
             const bool filled = n.defaultSource || (domain != nullptr && domain->defaultSource);
-            if (c == nullptr && notNull && !filled && !computed && !n.identity) {
+            if (c == nullptr && n.identity && !computed) {
+                // The engine adds an identity column only to a table without rows.
+                const auto rows = Rows(l.name);
+                if (!rows || *rows > 0) {
+                    LoseOverRows(s, Loss::NotNullColumnWithoutDefault, rows,
+                                 "A(z) " + label(n.name) +
+                                     " IDENTITY oszlop csak üres táblába vehető fel, a táblának " +
+                                     Count(rows) + " sora van.");
+                }
+            } else if (c == nullptr && notNull && !filled && !computed) {
                 const auto rows = Rows(l.name);
                 if (!rows || *rows > 0) {
                     LoseOverRows(s, Loss::NotNullColumnWithoutDefault, rows,
@@ -1773,7 +1947,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
             // A column's place is set with its add: held back, the add holds it back too.
             if (s.loss != Loss::None && s.group == 0) s.group = ++groups_;
-            if (s.group != 0) addGroup[n.name] = s.group;
+            if (s.group != 0) {
+                addGroup[n.name] = s.group;
+                if (c == nullptr) heldAdds_[{l.name, n.name}] = s.group;
+            }
             group_ = 0;
         }
     }
