@@ -2793,6 +2793,11 @@ void Generator::Privileges() {
     // A grant on or to what was dropped went with it.
     std::set<std::string> gone = recreated_;
     gone.insert(droppedTables_.begin(), droppedTables_.end());
+    // A view that goes takes its grants along, also where a table takes its name.
+    const auto rightViews = ByName(R.views);
+    for (const auto& v : L.views) {
+        if (Find(rightViews, v.name) == nullptr) gone.insert(v.name);
+    }
     const auto lost = [&](const Privilege& p) {
         if (p.privilege != "M" && p.objectType < 20 && gone.count(p.object)) return true;
         if (p.granteeType != 8 && p.granteeType != 13 && gone.count(p.grantee)) return true;

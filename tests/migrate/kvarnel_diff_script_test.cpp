@@ -2554,8 +2554,7 @@ TEST_F(KvarnelDiffScript, AViewThatTakesTheNameOfAHeldBackTableWaitsWithIt) {
 
 // A view replaced by a table of its name: the view's drop takes its grants with it, so the
 // grant the table has on RIGHT is made again on the new table.
-// Known to fail: the script does not handle this yet. Disabled until the plan of steps does.
-TEST_F(KvarnelDiffScript, DISABLED_ATableThatTakesTheNameOfAViewGetsItsGrants) {
+TEST_F(KvarnelDiffScript, ATableThatTakesTheNameOfAViewGetsItsGrants) {
     const auto side = [](bool view) {
         return WithVictim({
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)",
