@@ -565,6 +565,39 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     const auto columnOf = [](const std::string& table, const std::string& column) {
         return table + "." + column;
     };
+    // A package that stays but loses routines: what goes is their code. Its header, body and
+    // release wait as one, under that loss.
+    for (const auto& lp : L.packages) {
+        const Package* rp = nullptr;
+        for (const auto& p : R.packages) {
+            if (p.name == lp.name) rp = &p;
+        }
+        if (rp == nullptr) continue;
+        std::vector<std::string> gone;
+        const auto missing = [&](const auto& left, const auto& right) {
+            for (const auto& routine : left) {
+                if (routine.package != lp.name) continue;
+                bool kept = false;
+                for (const auto& other : right) kept = kept || other.name == routine.name;
+                if (!kept) gone.push_back(routine.name);
+            }
+        };
+        missing(L.procedures, R.procedures);
+        missing(L.functions, R.functions);
+        if (gone.empty()) continue;
+        const int group = ++groups_;
+        bool warned = false;
+        each([&](Statement& s) {
+            if (s.kind != ObjectKind::Package || s.object != lp.name) return;
+            join(s, group);
+            if (!warned && s.loss == Loss::None) {
+                Lose(s, Loss::DroppedRoutine,
+                     "A(z) " + lp.name + " csomagból kikerül: " + Joined(gone) +
+                         "; a kódja elvész.");
+                warned = true;
+            }
+        });
+    }
     // A column stays while a key or an index over it stays: its drop waits with the key's.
     for (const auto& c : L.constraints) {
         int group = 0;

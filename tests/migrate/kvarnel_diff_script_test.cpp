@@ -2767,8 +2767,7 @@ TEST_F(KvarnelDiffScript, HeldBackCodeOverARebuiltColumnKeepsItsBody) {
 
 // A function taken out of a package that stays: its code goes as a standalone one's would, so
 // it is warned of and held back, and without --allow-data-loss the package keeps it.
-// Known to fail: the script does not handle this yet. Disabled until the plan of steps does.
-TEST_F(KvarnelDiffScript, DISABLED_AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
+TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
     const auto side = [](bool both) {
         return WithVictim({
             std::string("CREATE PACKAGE PKG AS\nBEGIN\n  FUNCTION F1 RETURNS INTEGER;\n") +
