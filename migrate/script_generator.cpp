@@ -2122,16 +2122,25 @@ void Generator::Constraints() {
             for (const auto& t : L.tables) {
                 if (t.name == c->table && !droppedTables_.count(t.name)) lt = &t;
             }
-            bool allThere = lt != nullptr;
+            // The key's columns LEFT has; a new one holds one value in every row already there
+            // (its default, or NULL), so the rows repeat wherever those columns do.
+            std::vector<std::string> there;
+            bool anyNew = false;
             for (const auto& column : c->columns) {
                 if (lt == nullptr) break;
                 bool found = false;
                 for (const auto& lc : lt->columns) found = found || lc.name == column;
-                allThere = allThere && found;
+                if (found) {
+                    there.push_back(column);
+                } else {
+                    anyNew = true;
+                }
             }
-            if (allThere) {
+            if (lt != nullptr && !there.empty()) {
                 const auto duplicates =
-                    data_->Duplicates(c->table, c->columns, NewCollations(c->table, c->columns));
+                    anyNew ? data_->Duplicates(c->table, there, NewCollations(c->table, there))
+                           : data_->Duplicates(c->table, c->columns,
+                                               NewCollations(c->table, c->columns));
                 if (!duplicates || *duplicates > 0) {
                     LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
@@ -2181,7 +2190,37 @@ void Generator::ForeignKeyRows(Statement& s, const Constraint& c,
         }
         return false;
     };
-    if (!has(c.table, c.columns)) return;
+    if (!has(c.table, c.columns)) {
+        // A new column with a default points every row already there at that value, whose
+        // parent Kvarnel does not look up (the default is the database's own expression).
+        bool filled = false;
+        for (const auto& t : R.tables) {
+            if (t.name != c.table) continue;
+            for (const auto& column : t.columns) {
+                if (std::find(c.columns.begin(), c.columns.end(), column.name) == c.columns.end()) {
+                    continue;
+                }
+                bool domainDefault = false;
+                for (const auto& d : R.domains) {
+                    domainDefault = domainDefault || (d.name == column.domain && d.defaultSource);
+                }
+                filled = filled || column.defaultSource || domainDefault;
+            }
+        }
+        if (!filled || droppedTables_.count(c.table)) return;
+        bool tableThere = false;
+        for (const auto& t : L.tables) tableThere = tableThere || t.name == c.table;
+        if (!tableThere) return;
+        const auto rows = Rows(c.table);
+        if (!rows || *rows > 0) {
+            Lose(s, Loss::ForeignKeyOverOrphans,
+                 "A(z) " + c.table + " (" + Joined(c.columns) + ") idegen kulcsa alatt " +
+                     Count(rows) + " sor az új oszlop alapértékére mutat, amelyről a Kvarnel nem " +
+                     "tudja, van-e a(z) " + c.referencedTable + " táblában.");
+            s.failsOnRows = true;
+        }
+        return;
+    }
     const bool parent = has(c.referencedTable, c.referencedColumns);
     const auto orphans = data_->Orphans(c.table, c.columns, parent ? c.referencedTable : "",
                                         parent ? c.referencedColumns : std::vector<std::string>());

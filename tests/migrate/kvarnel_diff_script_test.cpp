@@ -2575,8 +2575,7 @@ TEST_F(KvarnelDiffScript, ATableThatTakesTheNameOfAViewGetsItsGrants) {
 // new foreign key over COUNTRY_ID points every row at a country LEFT does not have. Both are
 // refused over these rows: held back with their warnings, with or without --allow-data-loss,
 // and the script runs whole.
-// Known to fail: the script does not handle this yet. Disabled until the plan of steps does.
-TEST_F(KvarnelDiffScript, DISABLED_KeysOverANewColumnsDefaultThatLeftsRowsWouldRefuseAreHeldBack) {
+TEST_F(KvarnelDiffScript, KeysOverANewColumnsDefaultThatLeftsRowsWouldRefuseAreHeldBack) {
     const auto side = [](bool right) {
         std::vector<std::string> s = WithVictim({
             "CREATE TABLE COUNTRY (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))",
