@@ -548,37 +548,53 @@ std::string Generator::Temporary(const std::string& stem, const std::string& bas
 
 // A statement that holds a name its dialect cannot write is refused, with every statement of
 // its group: a rebuild without one of its steps would drop what was not copied.
-// Code of LEFT's that goes, held back with its loss, keeps using what its source names: an
-// exception it raises, a sequence, a view or a table it reads. The drop of each of those waits
-// with it, so that none goes while code that stays still needs it.
+// What a held-back step holds up is held back with it: each rule below joins the statements
+// that need what a held-back statement keeps (or has not made yet) to its group, so that no
+// live statement runs into what the held-back one left as it was.
 void Generator::HoldUpWhatHeldBackCodeUses() {
+    // The statements by what they change, looked up instead of walked: no statement is added
+    // from here on.
+    std::map<std::pair<ObjectKind, std::string>, std::vector<Statement*>> byObject;
+    for (auto& list : phases_) {
+        for (auto& s : list) byObject[{s.kind, s.object}].push_back(&s);
+    }
+    const auto of = [&](ObjectKind kind, const std::string& object) -> std::vector<Statement*>& {
+        static std::vector<Statement*> none;
+        const auto found = byObject.find({kind, object});
+        return found == byObject.end() ? none : found->second;
+    };
     const auto join = [&](Statement& waiting, int group) {
         if (group == 0 || waiting.group == group) return;
         if (waiting.group == 0) waiting.group = group;
         JoinGroups(group, waiting.group);
     };
-    const auto each = [&](const auto& visit) {
-        for (auto& list : phases_) {
-            for (auto& s : list) visit(s);
+    // The group of what waits among the statements of one object: the first with a loss.
+    const auto waitingGroup = [&](ObjectKind kind, const std::string& object) {
+        for (Statement* s : of(kind, object)) {
+            if (s->loss == Loss::None) continue;
+            if (s->group == 0) s->group = ++groups_;
+            return s->group;
         }
+        return 0;
     };
     const auto columnOf = [](const std::string& table, const std::string& column) {
         return table + "." + column;
     };
+
     // A package that stays but loses routines: what goes is their code. Its header, body and
     // release wait as one, under that loss.
     for (const auto& lp : L.packages) {
-        const Package* rp = nullptr;
-        for (const auto& p : R.packages) {
-            if (p.name == lp.name) rp = &p;
+        if (std::none_of(R.packages.begin(), R.packages.end(),
+                         [&](const Package& p) { return p.name == lp.name; })) {
+            continue;
         }
-        if (rp == nullptr) continue;
         std::vector<std::string> gone;
         const auto missing = [&](const auto& left, const auto& right) {
             for (const auto& routine : left) {
                 if (routine.package != lp.name) continue;
-                bool kept = false;
-                for (const auto& other : right) kept = kept || other.name == routine.name;
+                const bool kept = std::any_of(right.begin(), right.end(), [&](const auto& other) {
+                    return other.name == routine.name;
+                });
                 if (!kept) gone.push_back(routine.name);
             }
         };
@@ -587,35 +603,34 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         if (gone.empty()) continue;
         const int group = ++groups_;
         bool warned = false;
-        each([&](Statement& s) {
-            if (s.kind != ObjectKind::Package || s.object != lp.name) return;
-            join(s, group);
-            if (!warned && s.loss == Loss::None) {
-                Lose(s, Loss::DroppedRoutine,
+        for (Statement* s : of(ObjectKind::Package, lp.name)) {
+            join(*s, group);
+            if (!warned && s->loss == Loss::None) {
+                Lose(*s, Loss::DroppedRoutine,
                      "A(z) " + lp.name + " csomagból kikerül: " + Joined(gone) +
                          "; a kódja elvész.");
                 warned = true;
             }
-        });
+        }
     }
+
     // A column stays while a key or an index over it stays: its drop waits with the key's.
     for (const auto& c : L.constraints) {
         int group = 0;
-        each([&](Statement& s) {
-            if (s.kind == ObjectKind::Constraint && s.action == Action::Drop &&
-                s.object == columnOf(c.table, c.name)) {
-                group = s.group;
-            }
-        });
+        for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+            if (s->action == Action::Drop) group = s->group;
+        }
         if (group == 0) continue;
-        each([&](Statement& s) {
-            if (s.kind != ObjectKind::Column || s.action != Action::Drop) return;
-            for (const auto& column : c.columns) {
-                if (s.object == columnOf(c.table, column)) join(s, group);
+        for (const auto& column : c.columns) {
+            for (Statement* s : of(ObjectKind::Column, columnOf(c.table, column))) {
+                if (s->action == Action::Drop) join(*s, group);
             }
-        });
+        }
     }
-    // A key or index of RIGHT's over a new column whose add waits, waits with it.
+
+    // What RIGHT builds on a new column whose add waits, waits with it: its keys and indexes,
+    // and the code, views, checks, comments and grants that name the table and the column,
+    // with every statement of the same object (a routine's stub with its body).
     if (!heldAdds_.empty()) {
         const auto waitsOn = [&](const std::string& table, const std::vector<std::string>& columns) {
             for (const auto& column : columns) {
@@ -629,27 +644,16 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             if (group == 0 && c.kind == ConstraintKind::ForeignKey) {
                 group = waitsOn(c.referencedTable, c.referencedColumns);
             }
-            if (group == 0) continue;
-            each([&](Statement& s) {
-                if (s.kind == ObjectKind::Constraint && s.action == Action::Create &&
-                    s.object == columnOf(c.table, c.name)) {
-                    join(s, group);
-                }
-            });
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
         }
         for (const auto& i : R.indexes) {
             const int group = waitsOn(i.table, i.segments);
-            if (group == 0) continue;
-            each([&](Statement& s) {
-                if (s.kind == ObjectKind::Index && s.object == columnOf(i.table, i.name)) join(s, group);
-            });
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) join(*s, group);
         }
-        // The code, views, checks, comments and grants that name the table and the column, and
-        // every statement of the same object with them (a routine's stub with its body).
-        std::map<std::pair<ObjectKind, std::string>, int> waiting;
-        each([&](Statement& s) {
-            if (s.action == Action::Drop) return;
-            switch (s.kind) {
+        for (auto& [key, statements] : byObject) {
+            switch (key.first) {
                 case ObjectKind::View:
                 case ObjectKind::Procedure:
                 case ObjectKind::Function:
@@ -659,62 +663,115 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 case ObjectKind::Index:
                 case ObjectKind::Comment:
                 case ObjectKind::Privilege: break;
-                default: return;
+                default: continue;
             }
-            const auto tokens = SourceTokens(s.text);
-            for (const auto& [at, group] : heldAdds_) {
-                if (tokens.count(at.first) && tokens.count(at.second)) {
-                    waiting.emplace(std::pair{s.kind, s.object}, group);
+            int group = 0;
+            for (const Statement* s : statements) {
+                if (s->action == Action::Drop || group != 0) continue;
+                const auto tokens = SourceTokens(s->text);
+                for (const auto& [at, waiting] : heldAdds_) {
+                    if (tokens.count(at.first) && tokens.count(at.second)) group = waiting;
                 }
             }
-        });
-        each([&](Statement& s) {
-            if (s.action == Action::Drop) return;
-            const auto found = waiting.find({s.kind, s.object});
-            if (found != waiting.end()) join(s, found->second);
-        });
+            for (Statement* s : statements) {
+                if (s->action != Action::Drop) join(*s, group);
+            }
+        }
     }
+
     // A domain or a collation goes only once nothing that stays uses it: a column whose move
     // or drop waits, a domain or table whose drop waits.
-    const auto waitingGroup = [&](ObjectKind kind, const std::string& object) {
-        int group = 0;
-        each([&](Statement& s) {
-            if (s.kind == kind && s.object == object && s.loss != Loss::None && s.group != 0) {
-                group = s.group;
-            }
-            if (s.kind == kind && s.object == object && s.loss != Loss::None && s.group == 0) {
-                s.group = ++groups_;
-                group = s.group;
-            }
-        });
-        return group;
-    };
-    each([&](Statement& s) {
-        if (s.action != Action::Drop) return;
-        if (s.kind == ObjectKind::Domain) {
+    for (auto& list : phases_) {
+        for (auto& s : list) {
+            if (s.action != Action::Drop) continue;
+            if (s.kind != ObjectKind::Domain && s.kind != ObjectKind::Collation) continue;
+            const bool collation = s.kind == ObjectKind::Collation;
             for (const auto& t : L.tables) {
                 for (const auto& c : t.columns) {
-                    if (c.domain != s.object) continue;
+                    const std::string& used =
+                        !collation ? c.domain : c.collation.empty() ? c.type->collation : c.collation;
+                    if (used != s.object) continue;
                     join(s, waitingGroup(ObjectKind::Column, columnOf(t.name, c.name)));
                     join(s, waitingGroup(ObjectKind::Table, t.name));
+                    if (collation && !c.domain.empty()) {
+                        join(s, waitingGroup(ObjectKind::Domain, c.domain));
+                    }
                 }
             }
-        } else if (s.kind == ObjectKind::Collation) {
-            for (const auto& t : L.tables) {
-                for (const auto& c : t.columns) {
-                    const std::string& collation = c.collation.empty() ? c.type->collation : c.collation;
-                    if (collation != s.object) continue;
-                    join(s, waitingGroup(ObjectKind::Column, columnOf(t.name, c.name)));
-                    join(s, waitingGroup(ObjectKind::Table, t.name));
-                    if (!c.domain.empty()) join(s, waitingGroup(ObjectKind::Domain, c.domain));
-                }
-            }
+            if (!collation) continue;
             for (const auto& d : L.domains) {
                 if (d.type.collation == s.object) join(s, waitingGroup(ObjectKind::Domain, d.name));
             }
         }
-    });
+    }
 
+    // A table that goes keeps, while its drop waits, its name and the names of its keys and
+    // indexes, which nothing else can take meanwhile (a table renamed reads as one dropped and
+    // one made), and the foreign keys of other tables on it.
+    std::map<std::string, int> heldNames;
+    for (auto& s : phases_[kDropTables]) {
+        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.loss == Loss::None) continue;
+        if (s.group == 0) s.group = ++groups_;
+        heldNames.emplace(s.object, s.group);
+        for (const auto& c : L.constraints) {
+            if (c.table == s.object) heldNames.emplace(c.name, s.group);
+            if (c.kind != ConstraintKind::ForeignKey || c.referencedTable != s.object ||
+                c.table == s.object) {
+                continue;
+            }
+            for (Statement* drop : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (drop->action == Action::Drop) join(*drop, s.group);
+            }
+        }
+        for (const auto& i : L.indexes) {
+            if (i.table == s.object) heldNames.emplace(i.name, s.group);
+        }
+    }
+    if (!heldNames.empty()) {
+        const auto heldGroup = [&](const std::string& name) {
+            const auto found = heldNames.find(name);
+            return found == heldNames.end() ? 0 : found->second;
+        };
+        for (const auto& kind : {ObjectKind::View, ObjectKind::Table}) {
+            for (const auto& [name, group] : heldNames) {
+                for (Statement* s : of(kind, name)) {
+                    if (s->action == Action::Create) join(*s, group);
+                }
+            }
+        }
+        for (const auto& c : R.constraints) {
+            // Its own name, or that of the index it names by USING INDEX.
+            const int group = heldGroup(c.name) != 0 ? heldGroup(c.name) : heldGroup(c.index);
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+        }
+        for (const auto& i : R.indexes) {
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action == Action::Create) join(*s, heldGroup(i.name));
+            }
+        }
+    }
+
+    // A primary key needs its columns NOT NULL: one whose SET NOT NULL waits, waits with it.
+    for (const auto& c : R.constraints) {
+        if (c.kind != ConstraintKind::PrimaryKey) continue;
+        for (const auto& column : c.columns) {
+            int group = 0;
+            for (Statement* s : of(ObjectKind::Column, columnOf(c.table, column))) {
+                if (s->loss == Loss::None || !s->text.ends_with(" SET NOT NULL")) continue;
+                if (s->group == 0) s->group = ++groups_;
+                group = s->group;
+            }
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+        }
+    }
+
+    // Code of LEFT's that goes, held back with its loss, keeps using what its source names: an
+    // exception it raises, a sequence, a view or a table it reads; and the columns it reads
+    // are not rebuilt under it.
     const auto sourceOf = [&](const Statement& s) -> std::set<std::string> {
         switch (s.kind) {
             case ObjectKind::Procedure:
@@ -739,109 +796,15 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         }
         return {};
     };
-    struct Code {
-        int group;
-        std::set<std::string> tokens;
-    };
-    std::vector<Code> held;
+    std::vector<std::pair<int, std::set<std::string>>> held;
     for (auto& list : phases_) {
         for (auto& s : list) {
             if (s.action != Action::Drop || s.loss == Loss::None) continue;
             auto tokens = sourceOf(s);
             if (tokens.empty()) continue;
             if (s.group == 0) s.group = ++groups_;
-            held.push_back({s.group, std::move(tokens)});
+            held.emplace_back(s.group, std::move(tokens));
         }
-    }
-    // A table that goes keeps, while its drop waits, the names of its keys and indexes, which
-    // no other table's can take meanwhile: a table renamed reads as one dropped and one made.
-    std::vector<std::pair<int, std::string>> heldNames;
-    for (auto& s : phases_[kDropTables]) {
-        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.loss == Loss::None) continue;
-        if (s.group == 0) s.group = ++groups_;
-        for (const auto& c : L.constraints) {
-            if (c.table == s.object) heldNames.push_back({s.group, c.name});
-        }
-        for (const auto& i : L.indexes) {
-            if (i.table == s.object) heldNames.push_back({s.group, i.name});
-        }
-        // The foreign keys of other tables on it stay while it stays.
-        for (const auto& c : L.constraints) {
-            if (c.kind != ConstraintKind::ForeignKey || c.referencedTable != s.object ||
-                c.table == s.object) {
-                continue;
-            }
-            for (auto& drop : phases_[kDropForeignKeys]) {
-                if (drop.object != c.table + "." + c.name || drop.group == s.group) continue;
-                if (drop.group == 0) drop.group = s.group;
-                JoinGroups(s.group, drop.group);
-            }
-        }
-    }
-    // ... and its own name: a view or table of that name waits too.
-    for (auto& s : phases_[kDropTables]) {
-        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.group == 0) continue;
-        const std::string name = s.object;
-        const int group = s.group;
-        each([&](Statement& made) {
-            if (made.action == Action::Create && made.object == name &&
-                (made.kind == ObjectKind::View || made.kind == ObjectKind::Table)) {
-                join(made, group);
-            }
-        });
-    }
-    if (!heldNames.empty()) {
-        for (auto& list : phases_) {
-            for (auto& s : list) {
-                if (s.action != Action::Create ||
-                    (s.kind != ObjectKind::Constraint && s.kind != ObjectKind::Index)) {
-                    continue;
-                }
-                for (const auto& [group, name] : heldNames) {
-                    // TABLE.NAME, or a key whose index takes the name by USING INDEX.
-                    const bool takes = s.object.ends_with("." + name) ||
-                                       s.text.find("INDEX " + N(name)) != std::string::npos;
-                    if (!takes || s.group == group) continue;
-                    if (s.group == 0) s.group = group;
-                    JoinGroups(group, s.group);
-                }
-            }
-        }
-    }
-    // A primary key needs its columns NOT NULL: one whose SET NOT NULL waits, waits with it.
-    std::map<std::string, int> notNullWaits;  // TABLE.COLUMN
-    for (auto& s : phases_[kTables]) {
-        if (s.kind != ObjectKind::Column || s.loss == Loss::None ||
-            !s.text.ends_with(" SET NOT NULL")) {
-            continue;
-        }
-        if (s.group == 0) s.group = ++groups_;
-        notNullWaits[s.object] = s.group;
-    }
-    if (!notNullWaits.empty()) {
-        for (const auto& c : R.constraints) {
-            if (c.kind != ConstraintKind::PrimaryKey) continue;
-            for (auto& s : phases_[kKeys]) {
-                if (s.kind != ObjectKind::Constraint || s.object != c.table + "." + c.name) continue;
-                for (const auto& column : c.columns) {
-                    const auto waits = notNullWaits.find(c.table + "." + column);
-                    if (waits == notNullWaits.end() || waits->second == s.group) continue;
-                    if (s.group == 0) s.group = waits->second;
-                    JoinGroups(waits->second, s.group);
-                }
-            }
-        }
-    }
-    // A routine that goes, held back, keeps its body: a column it reads is not rebuilt under it.
-    for (const auto& code : held) {
-        each([&](Statement& s) {
-            if (s.kind != ObjectKind::Column || s.action != Action::Rebuild) return;
-            const std::size_t dot = s.object.rfind('.');
-            if (dot == std::string::npos) return;
-            if (code.tokens.count(s.object.substr(0, dot)) && code.tokens.count(s.object.substr(dot + 1))) {
-                join(s, code.group);
-            }
-        });
     }
     if (held.empty()) return;
     // Only what goes for good: what is dropped to be made again is made by a statement of its
@@ -859,6 +822,16 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     keep(R.packages);
     for (auto& list : phases_) {
         for (auto& s : list) {
+            if (s.kind == ObjectKind::Column && s.action == Action::Rebuild) {
+                const std::size_t dot = s.object.rfind('.');
+                if (dot == std::string::npos) continue;
+                const std::string table = s.object.substr(0, dot);
+                const std::string column = s.object.substr(dot + 1);
+                for (const auto& [group, tokens] : held) {
+                    if (tokens.count(table) && tokens.count(column)) join(s, group);
+                }
+                continue;
+            }
             if (s.action != Action::Drop || kept.count(s.object)) continue;
             switch (s.kind) {
                 case ObjectKind::Exception:
@@ -870,10 +843,8 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 case ObjectKind::Package: break;
                 default: continue;
             }
-            for (const auto& code : held) {
-                if (code.group == s.group || !code.tokens.count(s.object)) continue;
-                if (s.group == 0) s.group = code.group;
-                JoinGroups(code.group, s.group);
+            for (const auto& [group, tokens] : held) {
+                if (tokens.count(s.object)) join(s, group);
             }
         }
     }
