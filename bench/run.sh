@@ -128,9 +128,9 @@ if [ "$schema" = 1 ]; then
             exit 1
         fi
 
-        # (e) wrote a script (status 1, or 2 for the statements it holds back: the pairs drop
+        # (e) wrote a script (status 1, or 3 for the statements it holds back: the pairs drop
         # tables and columns) that begins with its header.
-        if ! head -1 "$out/e.out" | grep -q '^-- Kvarnel: ' || [ "$(exit_codes 3 "$out"/round-*.json | grep -c '^[12]$')" != "$runs" ]; then
+        if ! head -1 "$out/e.out" | grep -q '^-- Kvarnel: ' || [ "$(exit_codes 3 "$out"/round-*.json | grep -c '^[13]$')" != "$runs" ]; then
             echo "run.sh: kvarnel-diff --script of N = $n failed ($out/e.out, e.err)" >&2
             exit 1
         fi
