@@ -59,6 +59,8 @@ depends=$(field kvarnel-diff Depends)
 for needed in libfbclient2 firebird3.0-server-core libc6 libstdc++6 libqt6core6; do
     has "$depends" "$needed" || fail "kvarnel-diff's Depends lacks $needed: $depends"
 done
+has "$(field kvarnel-diff Recommends)" firebird3.0-utils ||
+    fail "kvarnel-diff does not recommend firebird3.0-utils (isql-fb, for --verify)"
 # A machine that wants only the command line gets nothing of the window side.
 for unwanted in kvarnel libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core; do
     ! has "$depends" "$unwanted" || fail "kvarnel-diff depends on $unwanted: $depends"

@@ -14,14 +14,25 @@
 
 namespace kvarnel::testing {
 
+// isql-fb run with arguments (written as for the shell) in a process of its own, with a lock
+// directory of its own under base that goes again afterwards: the command's status.
+inline int RunIsqlCommand(const std::filesystem::path& base, const std::string& arguments) {
+    static int runs = 0;
+    const std::filesystem::path lock = base / ("isql-lock-" + std::to_string(++runs));
+    std::filesystem::create_directories(lock);
+    const std::string command =
+        "FIREBIRD_LOCK='" + lock.string() + "' /usr/bin/isql-fb " + arguments;
+    const int status = std::system(command.c_str());
+    std::filesystem::remove_all(lock);
+    return status;
+}
+
 inline void RunIsqlUtf8(const std::string& database, const std::vector<std::string>& statements,
                         const std::string& user = "SYSDBA") {
     static int runs = 0;
     const std::filesystem::path base = std::filesystem::path(database).parent_path();
     const std::string tag = std::to_string(++runs);
-    const std::filesystem::path lock = base / ("isql-lock-" + tag);
     const std::filesystem::path script = base / ("isql-" + tag + ".sql");
-    std::filesystem::create_directories(lock);
     // A terminator no statement holds (a body may hold "^=").
     std::string terminator = "^";
     for (const char* candidate : {"^", "!!", "#~#"}) {
@@ -37,11 +48,9 @@ inline void RunIsqlUtf8(const std::string& database, const std::vector<std::stri
             out << statement << "\n" << terminator << "\nCOMMIT" << terminator << "\n";
         }
     }
-    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
-                                "' /usr/bin/isql-fb -q -b -ch UTF8 -user " + user + " -i '" +
-                                script.string() + "' '" + database + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    std::filesystem::remove_all(lock);
+    const int status = RunIsqlCommand(base, "-q -b -ch UTF8 -user " + user + " -i '" +
+                                                script.string() + "' '" + database +
+                                                "' >/dev/null 2>&1");
     std::filesystem::remove(script);
     if (status != 0) throw std::runtime_error("isql-fb failed on " + database);
 }
@@ -52,19 +61,13 @@ inline void CreateDatabaseAs(const std::string& database, const std::string& own
     static int runs = 0;
     const std::filesystem::path base = std::filesystem::path(database).parent_path();
     const std::string tag = "create-" + std::to_string(++runs);
-    const std::filesystem::path lock = base / ("isql-lock-" + tag);
     const std::filesystem::path script = base / ("isql-" + tag + ".sql");
-    std::filesystem::create_directories(lock);
     {
         std::ofstream out(script);
         out << "SET SQL DIALECT 3;\nCREATE DATABASE '" << database << "' USER '" << owner
             << "' PAGE_SIZE 4096 DEFAULT CHARACTER SET NONE;\n";
     }
-    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
-                                "' /usr/bin/isql-fb -q -b -i '" + script.string() +
-                                "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    std::filesystem::remove_all(lock);
+    const int status = RunIsqlCommand(base, "-q -b -i '" + script.string() + "' >/dev/null 2>&1");
     std::filesystem::remove(script);
     if (status != 0) throw std::runtime_error("isql-fb could not create " + database);
 }
@@ -74,14 +77,9 @@ inline std::vector<std::string> ExtractedGrants(const std::string& database) {
     static int runs = 0;
     const std::filesystem::path base = std::filesystem::path(database).parent_path();
     const std::string tag = "extract-" + std::to_string(++runs);
-    const std::filesystem::path lock = base / ("isql-lock-" + tag);
     const std::filesystem::path output = base / ("isql-" + tag + ".out");
-    std::filesystem::create_directories(lock);
-    const std::string command = "FIREBIRD_LOCK='" + lock.string() +
-                                "' /usr/bin/isql-fb -x -user SYSDBA '" + database + "' >'" +
-                                output.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::filesystem::remove_all(lock);
+    const int status = RunIsqlCommand(
+        base, "-x -user SYSDBA '" + database + "' >'" + output.string() + "' 2>&1");
     std::vector<std::string> grants;
     std::ifstream in(output);
     for (std::string line; std::getline(in, line);) {
