@@ -307,6 +307,40 @@ struct Privilege {
     auto operator<=>(const Privilege&) const = default;
 };
 
+// What one object uses, as the catalogue records it, in the names the model gives objects: a
+// computed column as TABLE.COLUMN, a check by its constraint's name, a packaged routine as
+// PACKAGE.NAME. `usedColumn` is the column of a table or view, or the output of a procedure,
+// that the dependant reads, where the catalogue names one; each object used is also recorded
+// once without a column.
+enum class DependencyKind {
+    Table,
+    View,
+    Trigger,
+    Column,  // a computed column
+    Check,   // a table's check constraint
+    Domain,  // a domain's check or default, or a domain used by name
+    Procedure,
+    Function,
+    PackageHeader,
+    PackageBody,
+    Exception,
+    Sequence,
+    Index,  // an expression index
+    Collation,
+    Other,
+};
+
+struct Dependency {
+    DependencyKind dependentKind = DependencyKind::Other;
+    std::string dependent;
+    DependencyKind usedKind = DependencyKind::Other;
+    std::string used;
+    std::string usedColumn;
+
+    bool operator==(const Dependency&) const = default;
+    auto operator<=>(const Dependency&) const = default;
+};
+
 struct Model {
     Database database;
     std::vector<CharacterSet> characterSets;
@@ -326,6 +360,7 @@ struct Model {
     std::vector<Role> roles;
     std::vector<Mapping> mappings;
     std::vector<Privilege> privileges;
+    std::vector<Dependency> dependencies;  // sorted
 };
 
 }  // namespace kvarnel::schema

@@ -218,6 +218,11 @@ const char* const kPrivilegesQuery =
     "or (RDB$USER is not null and RDB$USER <> RDB$GRANTOR) "
     "or (RDB$USER is null and RDB$GRANTOR <> ''))";
 
+// Every dependency the engine recorded; those of system objects are left out as they are met.
+const char* const kDependenciesQuery =
+    "select RDB$DEPENDENT_NAME, RDB$DEPENDENT_TYPE, RDB$DEPENDED_ON_NAME, RDB$DEPENDED_ON_TYPE, "
+    "RDB$FIELD_NAME, RDB$PACKAGE_NAME from RDB$DEPENDENCIES";
+
 // RDB$OBJECT_TYPE values of the objects a grant can be on.
 constexpr int kObjRelation = 0;
 constexpr int kObjView = 1;
@@ -340,6 +345,98 @@ private:
     ib::IBTransaction& transaction_;
     int& statements_;
 };
+
+// The catalogue's dependencies in the model's names. A dependant or a used object the model
+// does not have (a system object, a check trigger of a view) is left out, and so is a row of a
+// kind nothing here plans by (users, roles, filters).
+void ReadDependencies(Catalogue& catalogue, Model& model,
+                      const std::map<std::string, std::string>& computedColumns,
+                      const std::map<std::string, std::string>& checkOfTrigger) {
+    std::set<std::string> tables, views, triggers, procedures, functions, packages, exceptions,
+        sequences, domains, indexes, collations;
+    for (const auto& t : model.tables) tables.insert(t.name);
+    for (const auto& v : model.views) views.insert(v.name);
+    for (const auto& t : model.triggers) triggers.insert(t.name);
+    for (const auto& p : model.procedures) procedures.insert(p.name);
+    for (const auto& f : model.functions) functions.insert(f.name);
+    for (const auto& p : model.packages) packages.insert(p.name);
+    for (const auto& e : model.exceptions) exceptions.insert(e.name);
+    for (const auto& s : model.sequences) sequences.insert(s.name);
+    for (const auto& d : model.domains) domains.insert(d.name);
+    for (const auto& i : model.indexes) indexes.insert(i.name);
+    for (const auto& c : model.collations) collations.insert(c.name);
+    const auto known = [](const std::set<std::string>& names, const std::string& name) {
+        return names.count(name) != 0;
+    };
+    // RDB$DEPENDENT_TYPE and RDB$DEPENDED_ON_TYPE: 0 relation, 1 view, 2 trigger, 3 computed
+    // field, 4 validation, 5 procedure, 6 expression index, 7 exception, 9 field (domain),
+    // 14 generator, 15 function, 17 collation, 18 package header, 19 package body.
+    const auto dependent = [&](int type, const std::string& name, std::string& out) {
+        switch (type) {
+            case 0: out = name; return known(tables, name) ? DependencyKind::Table : DependencyKind::Other;
+            case 1: out = name; return known(views, name) ? DependencyKind::View : DependencyKind::Other;
+            case 2: {
+                if (const auto c = checkOfTrigger.find(name); c != checkOfTrigger.end()) {
+                    out = c->second;
+                    return DependencyKind::Check;
+                }
+                out = name;
+                return known(triggers, name) ? DependencyKind::Trigger : DependencyKind::Other;
+            }
+            case 3: {
+                const auto c = computedColumns.find(name);
+                if (c == computedColumns.end()) return DependencyKind::Other;
+                out = c->second;
+                return DependencyKind::Column;
+            }
+            case 4: out = name; return known(domains, name) ? DependencyKind::Domain : DependencyKind::Other;
+            case 5: out = name; return known(procedures, name) ? DependencyKind::Procedure : DependencyKind::Other;
+            case 6: out = name; return known(indexes, name) ? DependencyKind::Index : DependencyKind::Other;
+            case 15: out = name; return known(functions, name) ? DependencyKind::Function : DependencyKind::Other;
+            case 18: out = name; return known(packages, name) ? DependencyKind::PackageHeader : DependencyKind::Other;
+            case 19: out = name; return known(packages, name) ? DependencyKind::PackageBody : DependencyKind::Other;
+            default: return DependencyKind::Other;
+        }
+    };
+    const auto used = [&](int type, const std::string& name, const std::string& package,
+                          std::string& out) {
+        out = name;
+        switch (type) {
+            case 0:
+            case 1:
+                if (known(tables, name)) return DependencyKind::Table;
+                return known(views, name) ? DependencyKind::View : DependencyKind::Other;
+            case 2: return known(triggers, name) ? DependencyKind::Trigger : DependencyKind::Other;
+            case 5:
+                out = RoutineKey(package, name);
+                return known(procedures, out) ? DependencyKind::Procedure : DependencyKind::Other;
+            case 7: return known(exceptions, name) ? DependencyKind::Exception : DependencyKind::Other;
+            case 9: return known(domains, name) ? DependencyKind::Domain : DependencyKind::Other;
+            case 14: return known(sequences, name) ? DependencyKind::Sequence : DependencyKind::Other;
+            case 15:
+                out = RoutineKey(package, name);
+                return known(functions, out) ? DependencyKind::Function : DependencyKind::Other;
+            case 17: return known(collations, name) ? DependencyKind::Collation : DependencyKind::Other;
+            case 18:
+            case 19: return known(packages, name) ? DependencyKind::PackageHeader : DependencyKind::Other;
+            default: return DependencyKind::Other;
+        }
+    };
+    catalogue.Each(kDependenciesQuery, [&](const Row& row) {
+        Dependency d;
+        d.dependentKind = dependent(static_cast<int>(row.Int("RDB$DEPENDENT_TYPE")),
+                                    row.Name("RDB$DEPENDENT_NAME"), d.dependent);
+        if (d.dependentKind == DependencyKind::Other) return;
+        d.usedKind = used(static_cast<int>(row.Int("RDB$DEPENDED_ON_TYPE")),
+                          row.Name("RDB$DEPENDED_ON_NAME"), row.Name("RDB$PACKAGE_NAME"), d.used);
+        if (d.usedKind == DependencyKind::Other) return;
+        d.usedColumn = row.Name("RDB$FIELD_NAME");
+        model.dependencies.push_back(std::move(d));
+    });
+    std::sort(model.dependencies.begin(), model.dependencies.end());
+    model.dependencies.erase(std::unique(model.dependencies.begin(), model.dependencies.end()),
+                             model.dependencies.end());
+}
 
 }  // namespace
 
@@ -501,6 +598,8 @@ Model SchemaReader::Read() {
         std::move(gathered.begin(), gathered.end(), std::back_inserter(*filling));
         gathered.clear();
     };
+    // A computed column's implicit domain, by which the catalogue's dependencies name it.
+    std::map<std::string, std::string> computedColumns;
     catalogue.Each(kRelationFieldsQuery, [&](const Row& row) {
         const std::string_view relation = row.NameView("RDB$RELATION_NAME");
         std::vector<Column>* columns = nullptr;
@@ -530,6 +629,9 @@ Model SchemaReader::Read() {
             if (found != collationsBySetName.end()) c.collation = found->second;
         }
         c.identity = !row.IsNull("RDB$IDENTITY_TYPE");
+        if (implicit && c.computedSource && columns != nullptr && tableAt.count(relation)) {
+            computedColumns.emplace(source, std::string(relation) + "." + c.name);
+        }
         const std::string generator = row.Name("RDB$GENERATOR_NAME");
         c.description = row.Text("RDB$DESCRIPTION");
         if (columns == nullptr) return;
@@ -640,6 +742,7 @@ Model SchemaReader::Read() {
     catalogue.Each(kCheckConstraintsQuery, [&](const Row& row) {
         checkTriggers[row.Name("RDB$CONSTRAINT_NAME")].push_back(row.Name("RDB$TRIGGER_NAME"));
     });
+    std::map<std::string, std::string> checkOfTrigger;  // a check's trigger: the check's name
     std::map<std::string, std::size_t> constraintAt;
     catalogue.Each(kConstraintsQuery, [&](const Row& row) {
         Constraint constraint;
@@ -672,6 +775,7 @@ Model SchemaReader::Read() {
             // The same condition stands in its insert and its update trigger.
             auto names = checkTriggers[constraint.name];
             std::sort(names.begin(), names.end());
+            for (const auto& trigger : names) checkOfTrigger[trigger] = constraint.name;
             for (const auto& trigger : names) {
                 const auto source = checkTriggerSources.find(trigger);
                 if (source != checkTriggerSources.end()) {
@@ -862,6 +966,8 @@ Model SchemaReader::Read() {
         model.privileges.push_back(std::move(p));
     });
     std::sort(model.privileges.begin(), model.privileges.end());
+
+    ReadDependencies(catalogue, model, computedColumns, checkOfTrigger);
 
     transaction.Commit();
     return model;

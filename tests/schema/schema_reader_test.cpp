@@ -74,7 +74,7 @@ TEST_F(SchemaReaderTest, StatementCountDoesNotGrowWithTheObjects) {
     EXPECT_EQ(lots.model.indexes.size(), 220u);
     EXPECT_EQ(Named(lots.model.tables, "T7").description, "c7");
     // One statement per catalogue table read, as the README tells.
-    EXPECT_EQ(one.statements, 24);
+    EXPECT_EQ(one.statements, 25);
     EXPECT_EQ(one.statements, lots.statements);
 }
 
@@ -225,6 +225,54 @@ TEST_F(SchemaReaderTest, NamesAreKeptAsStoredInDialectOneAndThree) {
     EXPECT_EQ(ddl.type, 9223372036854767615);
     EXPECT_EQ(ddl.phase, "AFTER");
     EXPECT_EQ(ddl.events, "ANY DDL STATEMENT");
+}
+
+TEST_F(SchemaReaderTest, ReadsWhatEachObjectUsesInTheModelsNames) {
+    fixture::CreateDatabase(
+        Path("USES.FDB"), 3,
+        {"CREATE EXCEPTION E1 'x'", "CREATE SEQUENCE S1",
+         "CREATE FUNCTION F1 (X INTEGER) RETURNS INTEGER AS BEGIN RETURN X + 1; END",
+         "CREATE DOMAIN D1 INTEGER CHECK (VALUE > F1(0))",
+         "CREATE TABLE T1 (ID INTEGER NOT NULL PRIMARY KEY, A D1, C COMPUTED BY (F1(ID)))",
+         "CREATE TABLE T2 (ID INTEGER, B INTEGER, CONSTRAINT CK_B CHECK (B IN (SELECT ID FROM "
+         "T1)), K COMPUTED BY ((SELECT MAX(A) FROM T1)))",
+         "CREATE INDEX IX1 ON T2 COMPUTED BY (F1(B))",
+         "CREATE VIEW V1 AS SELECT ID, A FROM T1",
+         "CREATE PROCEDURE P1 (Q TYPE OF COLUMN T1.A) RETURNS (Z INTEGER) AS BEGIN SELECT "
+         "COUNT(*) FROM V1 INTO Z; IF (Z > 5) THEN EXCEPTION E1; Z = GEN_ID(S1, 1); SUSPEND; END",
+         "CREATE TRIGGER TR1 FOR V1 BEFORE INSERT AS BEGIN EXECUTE PROCEDURE P1(1) "
+         "RETURNING_VALUES NEW.ID; END",
+         "CREATE PACKAGE PK AS BEGIN FUNCTION G(X INTEGER) RETURNS INTEGER; END",
+         "CREATE PACKAGE BODY PK AS BEGIN FUNCTION G(X INTEGER) RETURNS INTEGER AS DECLARE N "
+         "INTEGER; BEGIN SELECT COUNT(*) FROM V1 INTO N; RETURN X + N; END END",
+         "CREATE TABLE T3 (ID INTEGER, G COMPUTED BY (PK.G(ID)))"});
+    const Model m = ReadFile(Path("USES.FDB")).model;
+    using K = DependencyKind;
+    const auto has = [&](K dependentKind, const std::string& dependent, K usedKind,
+                         const std::string& used, const std::string& column) {
+        return std::count(m.dependencies.begin(), m.dependencies.end(),
+                          Dependency{dependentKind, dependent, usedKind, used, column}) == 1;
+    };
+    EXPECT_TRUE(has(K::Domain, "D1", K::Function, "F1", ""));
+    EXPECT_TRUE(has(K::Column, "T1.C", K::Function, "F1", ""));
+    EXPECT_TRUE(has(K::Column, "T1.C", K::Table, "T1", "ID"));
+    EXPECT_TRUE(has(K::Check, "CK_B", K::Table, "T1", "ID"));
+    EXPECT_TRUE(has(K::Column, "T2.K", K::Table, "T1", "A"));
+    EXPECT_TRUE(has(K::Index, "IX1", K::Function, "F1", ""));
+    EXPECT_TRUE(has(K::View, "V1", K::Table, "T1", "A"));
+    EXPECT_TRUE(has(K::Procedure, "P1", K::Table, "T1", "A"));
+    EXPECT_TRUE(has(K::Procedure, "P1", K::View, "V1", ""));
+    EXPECT_TRUE(has(K::Procedure, "P1", K::Exception, "E1", ""));
+    EXPECT_TRUE(has(K::Procedure, "P1", K::Sequence, "S1", ""));
+    EXPECT_TRUE(has(K::Trigger, "TR1", K::Procedure, "P1", ""));
+    EXPECT_TRUE(has(K::PackageBody, "PK", K::View, "V1", ""));
+    EXPECT_TRUE(has(K::Column, "T3.G", K::Function, "PK.G", ""));
+    // Nothing of the engine's own objects.
+    for (const auto& d : m.dependencies) {
+        EXPECT_NE(d.used.rfind("RDB$", 0), 0u) << d.dependent << " " << d.used;
+        EXPECT_NE(d.dependent.rfind("RDB$", 0), 0u) << d.dependent << " " << d.used;
+    }
+    EXPECT_TRUE(std::is_sorted(m.dependencies.begin(), m.dependencies.end()));
 }
 
 TEST_F(SchemaReaderTest, NotADatabaseFailsWithTheEnginesMessage) {
