@@ -1580,8 +1580,23 @@ void Generator::Tables() {
     for (const auto& t : R.tables) {
         const schema::Table* l = Find(lt, t.name);
         if (l != nullptr && !droppedTables_.count(t.name)) continue;
+        // A column on a domain that is made again stands on the domain's copy meanwhile, and
+        // moves to the domain with the columns of the tables there: the table waits with them.
         std::vector<std::string> columns;
-        for (const auto& c : t.columns) columns.push_back("  " + ColumnDefinition(c, c.name));
+        group_ = 0;
+        for (const auto& c : t.columns) {
+            const auto copy = c.domain.empty() ? swapped_.end() : swapped_.find(c.domain);
+            if (copy == swapped_.end()) {
+                columns.push_back("  " + ColumnDefinition(c, c.name));
+                continue;
+            }
+            Column onCopy = c;
+            onCopy.domain = copy->second;
+            columns.push_back("  " + ColumnDefinition(onCopy, c.name));
+            swappedColumns_.push_back({t.name, c.name});
+            if (group_ != 0) JoinGroups(group_, swapGroup_[c.domain]);
+            group_ = swapGroup_[c.domain];
+        }
         std::string text = "CREATE ";
         if (t.kind == TableKind::GlobalTemporaryDelete ||
             t.kind == TableKind::GlobalTemporaryPreserve) {
@@ -1593,6 +1608,7 @@ void Generator::Tables() {
         if (t.kind == TableKind::GlobalTemporaryDelete) text += " ON COMMIT DELETE ROWS";
         if (t.kind == TableKind::GlobalTemporaryPreserve) text += " ON COMMIT PRESERVE ROWS";
         Add(kNewTables, ObjectKind::Table, t.name, Action::Create, text).commitAfter = true;
+        group_ = 0;
     }
 }
 
@@ -2488,7 +2504,9 @@ void Generator::Code() {
             releasedTriggers.insert(t.name);
         }
         if (r == nullptr || TriggerText(t, false) != TriggerText(*r, false) ||
-            droppedTables_.count(t.relation) || Mentions(SourceTokens(t.source.value_or("")))) {
+            droppedTables_.count(t.relation) ||
+            (t.target == TriggerTarget::Table && releasedViews.count(t.relation)) ||
+            Mentions(SourceTokens(t.source.value_or("")))) {
             releasedTriggers.insert(t.name);
         }
     }
@@ -2497,7 +2515,9 @@ void Generator::Code() {
     for (const auto& t : L.triggers) {
         if (!releasedTriggers.count(t.name)) continue;
         const Trigger* r = Find(rt, t.name);
-        if (t.target == TriggerTarget::Table && droppedTables_.count(t.relation)) {
+        // A trigger goes with its table or view: one that stays is made again afterwards.
+        if (t.target == TriggerTarget::Table &&
+            (droppedTables_.count(t.relation) || releasedViews.count(t.relation))) {
             if (r != nullptr) recreated_.insert(t.name);
             continue;
         }
