@@ -498,7 +498,21 @@ private:
     std::map<std::string, int> formatChanges_;
     // Every statement of a table that makes a record format, likewise.
     std::map<std::string, std::vector<std::pair<int, std::size_t>>> formatStatements_;
-    std::set<std::string> positioned_;  // tables whose columns are put in order
+    // Each table's columns as the script leaves them before their positions are set, RIGHT's
+    // order, and the group of each add held back as one (its position waits with it).
+    struct ColumnOrder {
+        std::vector<std::string> order, wanted;
+        std::map<std::string, int> groups;
+    };
+    std::map<std::string, ColumnOrder> orders_;
+    // Blob and array columns of each table copied once more onto their domain made again.
+    std::map<std::string, std::vector<std::string>> movedBack_;
+    static void MoveToEnd(std::vector<std::string>& order, const std::string& column) {
+        const auto at = std::find(order.begin(), order.end(), column);
+        if (at != order.end()) std::rotate(at, at + 1, order.end());
+    }
+    // The moves of PositionMoves, each in group unless its column's add has a group of its own.
+    void Positions(Phase phase, const std::string& table, const ColumnOrder& columns, int group);
     // New columns whose add waits in a group (by table and column): what RIGHT builds on them
     // waits with it.
     std::map<std::pair<std::string, std::string>, int> heldAdds_;
@@ -1543,7 +1557,6 @@ void Generator::Tables() {
     for (const auto& t : L.tables) {
         const schema::Table* r = Find(rt, t.name);
         if (r == nullptr || droppedTables_.count(t.name)) continue;
-        bool readded = false;
         for (const auto& c : t.columns) {
             if (!c.computedSource || ColumnTouched(t.name, c.name)) continue;
             const Column* n = Find(ByName(r->columns), c.name);
@@ -1565,18 +1578,11 @@ void Generator::Tables() {
             formatChanges_[t.name] += 2;
             rebuiltColumns_.insert({t.name, c.name});
             TouchColumn(t.name, c.name);
-            readded = true;
+            MoveToEnd(orders_[t.name].order, c.name);
         }
-        if (!readded || positioned_.count(t.name)) continue;
-        for (std::size_t i = 0; i < r->columns.size(); ++i) {
-            Add(kPositions, ObjectKind::Column, t.name + "." + r->columns[i].name, Action::Alter,
-                "ALTER TABLE " + N(t.name) + " ALTER " + N(r->columns[i].name) + " POSITION " +
-                    std::to_string(i + 1));
-            formatStatements_[t.name].push_back({kPositions, phases_[kPositions].size() - 1});
-            ++formatChanges_[t.name];
-        }
-        positioned_.insert(t.name);
     }
+    for (const auto& [table, columns] : orders_) Positions(kPositions, table, columns, 0);
+    group_ = 0;
     for (const auto& t : R.tables) {
         const schema::Table* l = Find(lt, t.name);
         if (l != nullptr && !droppedTables_.count(t.name)) continue;
@@ -1748,7 +1754,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             swappedColumns_.push_back({l.name, c.name});
             // Copied back: ADD, DROP and the positions of the table's columns once more.
             if (copiedBack_.count(n.domain)) {
-                formatChanges_[l.name] += 2 + static_cast<long long>(r.columns.size());
+                formatChanges_[l.name] += 2;
+                movedBack_[l.name].push_back(c.name);
             }
         }
         const std::string temporary = Temporary("KV$", c.name, true);
@@ -1981,20 +1988,49 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         if (way[c.name] == Way::Keep || way[c.name] == Way::Alter) order.push_back(c.name);
     }
     order.insert(order.end(), appended.begin(), appended.end());
+    // A blob or array column moved back to its domain made again comes last once more.
+    for (const auto& column : movedBack_[l.name]) MoveToEnd(order, column);
     std::vector<std::string> wanted;
     for (const auto& n : r.columns) wanted.push_back(n.name);
-    if (order != wanted) {
+    // The positions are written once the tables are done: columns made again later (computed
+    // ones reading other tables) come last first.
+    ColumnOrder& pending = orders_[l.name];
+    pending.order = std::move(order);
+    pending.wanted = std::move(wanted);
+    pending.groups = std::move(addGroup);
+}
+
+// The columns each put where RIGHT has it, in RIGHT's order, that turn order into wanted: only
+// those not in their place by then; every column when the two do not hold the same names.
+std::vector<std::pair<std::string, int>> PositionMoves(std::vector<std::string> order,
+                                                       const std::vector<std::string>& wanted) {
+    std::vector<std::pair<std::string, int>> moves;
+    if (std::multiset<std::string>(order.begin(), order.end()) !=
+        std::multiset<std::string>(wanted.begin(), wanted.end())) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
-            const auto added = addGroup.find(wanted[i]);
-            group_ = added == addGroup.end() ? 0 : added->second;
-            Add(kPositions, ObjectKind::Column, label(wanted[i]), Action::Alter,
-                "ALTER TABLE " + table + " ALTER " + N(wanted[i]) + " POSITION " +
-                    std::to_string(i + 1));
-            ++formatChanges_[l.name];
-            formatStatements_[l.name].push_back({kPositions, phases_[kPositions].size() - 1});
+            moves.emplace_back(wanted[i], static_cast<int>(i) + 1);
         }
-        group_ = 0;
-        positioned_.insert(l.name);
+        return moves;
+    }
+    for (std::size_t i = 0; i < wanted.size() && order != wanted; ++i) {
+        if (order[i] == wanted[i]) continue;
+        const auto at = std::find(order.begin() + static_cast<long>(i), order.end(), wanted[i]);
+        std::rotate(order.begin() + static_cast<long>(i), at, at + 1);
+        moves.emplace_back(wanted[i], static_cast<int>(i) + 1);
+    }
+    return moves;
+}
+
+void Generator::Positions(Phase phase, const std::string& table, const ColumnOrder& columns,
+                          int group) {
+    for (const auto& [column, position] : PositionMoves(columns.order, columns.wanted)) {
+        const auto added = columns.groups.find(column);
+        group_ = added == columns.groups.end() ? group : added->second;
+        Add(phase, ObjectKind::Column, table + "." + column, Action::Alter,
+            "ALTER TABLE " + N(table) + " ALTER " + N(column) + " POSITION " +
+                std::to_string(position));
+        ++formatChanges_[table];
+        formatStatements_[table].push_back({phase, phases_[phase].size() - 1});
     }
 }
 
@@ -2545,6 +2581,15 @@ void Generator::Code() {
     const auto groupFor = [&](const std::string& name, bool goes) {
         group_ = goes ? (dropGroup[name] = ++groups_) : 0;
     };
+    // A package body reads views and routines and nothing reads a body: it goes first. A header
+    // goes after what calls it.
+    for (const auto& p : L.packages) {
+        const bool header = headerReleased.count(p.name) != 0;
+        if ((!header && !releasedPackages.count(p.name)) || !p.bodySource) continue;
+        groupFor(p.name, !header && Find(rpk, p.name) == nullptr);
+        Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
+    }
+    group_ = 0;
     {
         enum class What { View, Procedure, Function };
         struct Step {
@@ -2635,9 +2680,6 @@ void Generator::Code() {
             recreated_.insert(p.name);
             continue;
         }
-        if (!releasedPackages.count(p.name) || !p.bodySource) continue;
-        groupFor(p.name, Find(rpk, p.name) == nullptr);
-        Add(kRelease, ObjectKind::Package, p.name, Action::Alter, "DROP PACKAGE BODY " + N(p.name));
     }
     group_ = 0;
     const auto dropGroupOf = [&](const std::string& name) {
@@ -2705,31 +2747,60 @@ void Generator::Code() {
         }
         if (l == nullptr || l->legacy || releasedFunctions.count(f.name)) functions.push_back(&f);
     }
-    for (const auto* p : procedures) {
-        if (!p->engine.empty()) continue;
-        Add(kStubs, ObjectKind::Procedure, p->name,
-            Find(lp, p->name) ? Action::Alter : Action::Create, ProcedureText(*p, true, false),
-            true);
-        redefinedRoutines_.insert(p->name);
-    }
-    // A new function that a computed column calls is made (as a stub) before the tables, unless
-    // a parameter takes the type of a column; one that a domain's check calls, before the
-    // domains, when its parameters are of plain types and known collations. A new package's
-    // header, likewise before the tables, when it names no type of a column or domain.
+    // What RIGHT's computed columns call: a routine that is new, or whose parameters change,
+    // is made (as a stub) before the tables, unless a parameter takes the type of a column; a
+    // routine the columns call that keeps its parameters is there already. What a domain's check
+    // calls, before the domains, when its parameters are of plain types and known collations. A
+    // package's header that is new or changes, likewise before the tables, when it names no type
+    // of a column or domain. The catalogue tells what calls what; a model without its records
+    // (one not read from a database) is scanned for the names instead.
     std::set<std::string> computedCalls, domainCalls;
-    for (const auto& t : R.tables) {
-        for (const auto& c : t.columns) {
-            if (c.computedSource) computedCalls.merge(SourceTokens(*c.computedSource));
+    if (!R.dependencies.empty()) {
+        for (const auto& d : R.dependencies) {
+            const bool routine = d.usedKind == schema::DependencyKind::Function ||
+                                 d.usedKind == schema::DependencyKind::Procedure;
+            std::set<std::string>* calls =
+                !routine ? nullptr
+                : d.dependentKind == schema::DependencyKind::Column ? &computedCalls
+                : d.dependentKind == schema::DependencyKind::Domain ? &domainCalls
+                                                                    : nullptr;
+            if (calls == nullptr) continue;
+            calls->insert(d.used);
+            const auto dot = d.used.find('.');
+            if (dot != std::string::npos) calls->insert(d.used.substr(0, dot));
+        }
+    } else {
+        for (const auto& t : R.tables) {
+            for (const auto& c : t.columns) {
+                if (c.computedSource) computedCalls.merge(SourceTokens(*c.computedSource));
+            }
+        }
+        for (const auto& d : R.domains) {
+            if (d.checkSource) domainCalls.merge(SourceTokens(*d.checkSource));
         }
     }
-    for (const auto& d : R.domains) {
-        if (d.checkSource) domainCalls.merge(SourceTokens(*d.checkSource));
+    const auto typesOfColumns = [](const std::vector<Parameter>& parameters) {
+        return std::any_of(parameters.begin(), parameters.end(),
+                           [](const Parameter& a) { return !a.typeOfColumn.empty(); });
+    };
+    for (const auto* p : procedures) {
+        if (!p->engine.empty()) continue;
+        const Procedure* l = Find(lp, p->name);
+        const bool early = computedCalls.count(p->name) != 0 && !typesOfColumns(p->parameters) &&
+                           (l == nullptr || ProcedureText(*l, true, true) !=
+                                                ProcedureText(*p, true, true));
+        Add(early ? kEarlyStubs : kStubs, ObjectKind::Procedure, p->name,
+            l != nullptr ? Action::Alter : Action::Create, ProcedureText(*p, true, false), true);
+        redefinedRoutines_.insert(p->name);
     }
     const auto lc = ByName(L.collations);
     for (const auto* f : functions) {
         if (!f->engine.empty()) continue;
-        const bool fresh = Find(lf, f->name) == nullptr;
-        bool early = fresh && computedCalls.count(f->name) != 0;
+        const Function* l = Find(lf, f->name);
+        const bool fresh = l == nullptr;
+        const bool signature = fresh || l->legacy ||
+                               FunctionText(*l, true, true) != FunctionText(*f, true, true);
+        bool early = signature && computedCalls.count(f->name) != 0;
         bool earliest = fresh && domainCalls.count(f->name) != 0;
         for (const auto& a : f->arguments) {
             early = early && a.typeOfColumn.empty();
@@ -2751,7 +2822,7 @@ void Generator::Code() {
         if (l == nullptr || Src(l->headerSource) != Src(p.headerSource) ||
             headerReleased.count(p.name)) {
             const std::string header = Src(p.headerSource);
-            const bool early = l == nullptr && computedCalls.count(p.name) != 0 &&
+            const bool early = computedCalls.count(p.name) != 0 &&
                                !SourceTokens(header).count("TYPE");
             Add(early ? kEarlyStubs : kStubs, ObjectKind::Package, p.name,
                 l == nullptr ? Action::Create : Action::Alter,
@@ -3206,14 +3277,20 @@ Script Generator::Run() {
         }
         positioned[table] = {rt, group_};
     }
+    // A new table's columns moved back come last; the tables both sides have are put in order
+    // with their other changes.
     for (const auto& [table, place] : positioned) {
+        if (orders_.count(table)) continue;
         const Table* t = place.first;
-        group_ = place.second;
-        for (std::size_t i = 0; i < t->columns.size(); ++i) {
-            Add(kDomainSwap, ObjectKind::Column, table + "." + t->columns[i].name, Action::Alter,
-                "ALTER TABLE " + N(table) + " ALTER " + N(t->columns[i].name) + " POSITION " +
-                    std::to_string(i + 1));
+        ColumnOrder columns;
+        for (const auto& c : t->columns) columns.wanted.push_back(c.name);
+        columns.order = columns.wanted;
+        for (const auto& [moved, column] : swappedColumns_) {
+            if (moved == table && copiedBack_.count(ByName(t->columns).at(column)->domain)) {
+                MoveToEnd(columns.order, column);
+            }
         }
+        Positions(kDomainSwap, table, columns, place.second);
     }
     for (const auto& [domain, copy] : swapped_) {
         group_ = swapGroup_[domain];
