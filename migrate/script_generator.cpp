@@ -365,6 +365,26 @@ private:
         }
         return false;
     }
+    static OptionalText DomainDefault(const Model& m, const std::string& name) {
+        for (const auto& d : m.domains) {
+            if (d.name == name) return d.defaultSource;
+        }
+        return std::nullopt;
+    }
+    // A default's value: its source less the DEFAULT that begins it.
+    std::string DefaultValue(const OptionalText& source) const {
+        std::string text = Written(source);
+        std::size_t at = 0;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (text.size() - at >= 7 && std::equal(text.begin() + static_cast<long>(at),
+                                                text.begin() + static_cast<long>(at) + 7,
+                                                "DEFAULT", [](char a, char b) {
+                                                    return std::toupper(static_cast<unsigned char>(a)) == b;
+                                                })) {
+            at += 7;
+        }
+        return text.substr(at);
+    }
     static bool DomainNotNull(const Model& m, const std::string& name) {
         for (const auto& d : m.domains) {
             if (d.name == name) return d.notNull;
@@ -1915,11 +1935,29 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                           (n.defaultSource ? " SET " + Written(n.defaultSource) : " DROP DEFAULT")));
         }
         if (c.notNull != n.notNull) {
+            const auto nulls = n.notNull ? Nulls(l.name, c.name) : std::nullopt;
+            // Over NULLs counted, with a default on RIGHT: the NULLs get it first, which is all
+            // that changes. Their table's triggers are quiet meanwhile, as for a copy.
+            const OptionalText& fill =
+                n.defaultSource ? n.defaultSource : DomainDefault(R, n.domain);
+            Statement* filled = nullptr;
+            if (n.notNull && nulls && *nulls > 0 && fill) {
+                group_ = ++groups_;
+                filled = &*count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
+                                     "UPDATE " + table + " SET " + column + " = " +
+                                         DefaultValue(*fill) + " WHERE " + column + " IS NULL"));
+                filled->commitAfter = true;
+                copiedTables_.insert(l.name);
+                Lose(*filled, Loss::NotNullOverNulls,
+                     "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
+                         " sora NULL (" + Count(Rows(l.name)) + " sorból): ezek a JOBB oldali " +
+                         "alapértéket kapják.");
+            }
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + column +
                                      (n.notNull ? " SET NOT NULL" : " DROP NOT NULL")));
-            const auto nulls = Nulls(l.name, c.name);
-            if (n.notNull && (!nulls || *nulls > 0)) {
+            group_ = 0;
+            if (filled == nullptr && n.notNull && (!nulls || *nulls > 0)) {
                 LoseOverRows(s, Loss::NotNullOverNulls, nulls,
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból).");
@@ -3337,6 +3375,7 @@ Script Generator::Run() {
             if (found == groupLoss.end() || s.loss != Loss::None) continue;
             s.loss = found->second.first;
             s.warning = found->second.second;
+            s.sharesLoss = true;
         }
     }
 
@@ -3452,10 +3491,16 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         if (pending) text += "COMMIT;\n";
         pending = false;
     };
+    // A warning is written once, above the statement that loses what it tells; the other
+    // statements of its group (a routine's stub before its drop, a rebuild's steps) are held
+    // back with it under the note alone.
     const Statement* previous = nullptr;
+    std::set<std::pair<int, std::string>> warned;
     for (const auto& s : script.statements) {
-        const bool sameWarning = previous != nullptr && previous->group != 0 &&
-                                 previous->group == s.group && previous->warning == s.warning;
+        const bool sameWarning =
+            s.group != 0 && (s.sharesLoss || !warned.insert({s.group, s.warning}).second);
+        const bool sameAsPrevious = sameWarning && previous != nullptr &&
+                                    previous->group == s.group && previous->warning == s.warning;
         previous = &s;
         // A source may end the statement with a line comment: the terminator goes on a line
         // of its own then.
@@ -3466,7 +3511,7 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
                         "\n";
             }
             if (HeldBack(s, options.allowDataLoss)) {
-                if (!sameWarning) {
+                if (!sameAsPrevious) {
                     text += s.failsOnRows
                                 ? "-- (visszatartva: a BAL oldal sorai miatt az adatbázis "
                                   "elutasítaná, a --allow-data-loss kapcsolóval sem kerül be)\n"

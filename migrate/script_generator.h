@@ -93,6 +93,9 @@ struct Statement {
     // Statements of one rebuild share a group (0: none): one held back holds back all, so that
     // no old column is dropped whose copy was not made.
     int group = 0;
+    // The loss is its group's, which another statement of the group makes: the warning is
+    // written above that one.
+    bool sharesLoss = false;
 };
 
 struct Refusal {
