@@ -126,6 +126,11 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     std::set<std::pair<int, std::string>> told;
     for (const auto& s : script.statements) {
         if (s.loss == Loss::None) continue;
+        // One that shares its loss is told with the statement that makes it.
+        if (s.sharesLoss) {
+            if (HeldBack(s, options.allowDataLoss)) incomplete = true;
+            continue;
+        }
         if (!told.insert({s.group, s.warning}).second) continue;
         err << "FIGYELEM: " << LossCode(s.loss) << ": " << EscapeControls(s.warning)
             << (HeldBack(s, options.allowDataLoss) ? " (visszatartva)" : "") << '\n';

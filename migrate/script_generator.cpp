@@ -533,6 +533,8 @@ private:
     }
     // The moves of PositionMoves, each in group unless its column's add has a group of its own.
     void Positions(Phase phase, const std::string& table, const ColumnOrder& columns, int group);
+    std::map<std::string, std::vector<std::pair<int, std::size_t>>> positionStatements_;
+    void PositionsWaitForTheirTable();
     // New columns whose add waits in a group (by table and column): what RIGHT builds on them
     // waits with it.
     std::map<std::pair<std::string, std::string>, int> heldAdds_;
@@ -748,7 +750,13 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         if (s.group == 0) s.group = ++groups_;
         heldNames.emplace(s.object, s.group);
         for (const auto& c : L.constraints) {
-            if (c.table == s.object) heldNames.emplace(c.name, s.group);
+            if (c.table == s.object) {
+                heldNames.emplace(c.name, s.group);
+                // Its own keys stay with it.
+                for (Statement* drop : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                    if (drop->action == Action::Drop) join(*drop, s.group);
+                }
+            }
             if (c.kind != ConstraintKind::ForeignKey || c.referencedTable != s.object ||
                 c.table == s.object) {
                 continue;
@@ -758,7 +766,11 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             }
         }
         for (const auto& i : L.indexes) {
-            if (i.table == s.object) heldNames.emplace(i.name, s.group);
+            if (i.table != s.object) continue;
+            heldNames.emplace(i.name, s.group);
+            for (Statement* drop : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (drop->action == Action::Drop) join(*drop, s.group);
+            }
         }
     }
     if (!heldNames.empty()) {
@@ -826,6 +838,11 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     return tokens;
                 }
                 break;
+            case ObjectKind::View:
+                for (const auto& v : L.views) {
+                    if (v.name == s.object) return SourceTokens(v.source.value_or(""));
+                }
+                break;
             default: break;
         }
         return {};
@@ -833,7 +850,11 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     std::vector<std::pair<int, std::set<std::string>>> held;
     for (auto& list : phases_) {
         for (auto& s : list) {
-            if (s.action != Action::Drop || s.loss == Loss::None) continue;
+            // A package that stays keeps its body while what it loses waits.
+            if ((s.action != Action::Drop && s.kind != ObjectKind::Package) ||
+                s.loss == Loss::None) {
+                continue;
+            }
             auto tokens = sourceOf(s);
             if (tokens.empty()) continue;
             if (s.group == 0) s.group = ++groups_;
@@ -1823,6 +1844,12 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                  "ALTER TABLE " + table + " ALTER " + N(c.name) + " TYPE " +
                                      N(n.domain)));
             OntoNotNullDomain(s, l.name, c.name, n.domain);
+            // The column's own default, left out of the copy, comes with the domain.
+            if (n.defaultSource) {
+                count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                          "ALTER TABLE " + table + " ALTER " + N(c.name) + " SET " +
+                              Written(n.defaultSource)));
+            }
         }
         if (n.notNull) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
@@ -2069,6 +2096,7 @@ void Generator::Positions(Phase phase, const std::string& table, const ColumnOrd
                 std::to_string(position));
         ++formatChanges_[table];
         formatStatements_[table].push_back({phase, phases_[phase].size() - 1});
+        positionStatements_[table].push_back({phase, phases_[phase].size() - 1});
     }
 }
 
@@ -2880,78 +2908,107 @@ void Generator::Code() {
         }
     }
     if (!phases_[kStubs].empty()) phases_[kStubs].back().commitAfter = true;
-    // Views in the order of what they mention. One on a routine whose body is written below
-    // (or on such a view) comes after the bodies: writing a body makes the routine's parameters
-    // again, which the engine refuses while a view on a view stands on them. Unless a body
-    // reads the view: then it comes before, over the stub.
-    std::set<std::string> late;
+    // The views made and the routines' real bodies, each after what it needs: a view after the
+    // views it reads, and after the bodies of the routines it stands on (writing a body makes
+    // the routine's parameters again, which the engine refuses while a view stands on them); a
+    // body after the views it reads (the routines it calls are there as stubs). Of what is
+    // ready, a body first. Where they wait for each other in a circle, the first view in
+    // RIGHT's order goes first.
     {
-        std::set<std::string> bodied;
-        for (const auto* p : procedures) bodied.insert(p->name);
-        for (const auto* f : functions) bodied.insert(f->name);
-        std::set<std::string> readByBodies;
-        for (const auto* p : procedures) readByBodies.merge(SourceTokens(p->source.value_or("")));
-        for (const auto* f : functions) readByBodies.merge(SourceTokens(f->source.value_or("")));
-        for (bool more = !bodied.empty(); more;) {
-            more = false;
-            for (const auto& v : R.views) {
-                if (late.count(v.name) || readByBodies.count(v.name)) continue;
-                if (Find(lv, v.name) != nullptr && !releasedViews.count(v.name)) continue;
-                for (const auto& token : SourceTokens(v.source.value_or(""))) {
-                    if (bodied.count(token) || late.count(token)) {
-                        late.insert(v.name);
-                        more = true;
-                        break;
-                    }
-                }
+        struct Node {
+            const View* view = nullptr;
+            const Procedure* procedure = nullptr;
+            const Function* function = nullptr;
+            const std::string& Name() const {
+                return view ? view->name : procedure ? procedure->name : function->name;
             }
+        };
+        std::vector<Node> nodes;
+        std::map<std::string, std::size_t> viewNode, bodyNode;
+        for (const auto* p : procedures) {
+            bodyNode[p->name] = nodes.size();
+            nodes.push_back({nullptr, p, nullptr});
         }
-    }
-    {
-        std::vector<const View*> pending;
+        for (const auto* f : functions) {
+            bodyNode[f->name] = nodes.size();
+            nodes.push_back({nullptr, nullptr, f});
+        }
         for (const auto& v : R.views) {
-            if (Find(lv, v.name) == nullptr || releasedViews.count(v.name)) pending.push_back(&v);
+            if (Find(lv, v.name) != nullptr && !releasedViews.count(v.name)) continue;
+            viewNode[v.name] = nodes.size();
+            nodes.push_back({&v, nullptr, nullptr});
         }
-        std::set<std::string> waiting;
-        for (const auto* v : pending) waiting.insert(v->name);
-        while (!pending.empty()) {
-            bool placed = false;
-            for (auto it = pending.begin(); it != pending.end(); ++it) {
-                const auto tokens = SourceTokens((*it)->source.value_or(""));
-                bool ready = true;
-                for (const auto& other : waiting) {
-                    if (other != (*it)->name && tokens.count(other)) ready = false;
+        // What each reads, from the catalogue; a model without its records is scanned.
+        std::map<std::string, std::set<std::string>> reads;
+        if (!R.dependencies.empty()) {
+            for (const auto& d : R.dependencies) {
+                using K = schema::DependencyKind;
+                if (d.dependentKind == K::View || d.dependentKind == K::Procedure ||
+                    d.dependentKind == K::Function) {
+                    reads[d.dependent].insert(d.used);
                 }
-                if (!ready) continue;
-                Add(late.count((*it)->name) ? kLateViews : kViews, ObjectKind::View, (*it)->name,
-                    Action::Create, ViewText(**it))
-                    .commitAfter = true;
-                waiting.erase((*it)->name);
-                pending.erase(it);
-                placed = true;
-                break;
             }
-            if (!placed) {
-                Add(late.count(pending.front()->name) ? kLateViews : kViews, ObjectKind::View,
-                    pending.front()->name, Action::Create,
-                    ViewText(*pending.front()))
-                    .commitAfter = true;
-                waiting.erase(pending.front()->name);
-                pending.erase(pending.begin());
+        } else {
+            for (const auto& n : nodes) {
+                const OptionalText& source =
+                    n.view ? n.view->source : n.procedure ? n.procedure->source : n.function->source;
+                reads[n.Name()] = SourceTokens(source.value_or(""));
             }
         }
+        std::vector<std::set<std::size_t>> waitsFor(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            for (const auto& used : reads[nodes[i].Name()]) {
+                if (used == nodes[i].Name()) continue;
+                if (const auto v = viewNode.find(used); v != viewNode.end()) waitsFor[i].insert(v->second);
+                if (!nodes[i].view) continue;
+                if (const auto b = bodyNode.find(used); b != bodyNode.end()) waitsFor[i].insert(b->second);
+            }
+        }
+        std::vector<bool> placed(nodes.size(), false);
+        const auto ready = [&](std::size_t i) {
+            for (const std::size_t w : waitsFor[i]) {
+                if (!placed[w]) return false;
+            }
+            return true;
+        };
+        // The place of the last body written since the last view, if any.
+        std::optional<std::size_t> lastBody;
+        for (std::size_t done = 0; done < nodes.size(); ++done) {
+            std::size_t next = nodes.size();
+            for (std::size_t i = 0; i < nodes.size() && next == nodes.size(); ++i) {
+                if (!placed[i] && !nodes[i].view && ready(i)) next = i;
+            }
+            for (std::size_t i = 0; i < nodes.size() && next == nodes.size(); ++i) {
+                if (!placed[i] && nodes[i].view && ready(i)) next = i;
+            }
+            for (std::size_t i = 0; i < nodes.size() && next == nodes.size(); ++i) {
+                if (!placed[i] && nodes[i].view) next = i;
+            }
+            for (std::size_t i = 0; i < nodes.size() && next == nodes.size(); ++i) {
+                if (!placed[i]) next = i;
+            }
+            placed[next] = true;
+            const Node& n = nodes[next];
+            if (n.view) {
+                // What a view stands on is committed before it.
+                if (lastBody) phases_[kViews][*lastBody].commitAfter = true;
+                lastBody.reset();
+                Add(kViews, ObjectKind::View, n.view->name, Action::Create, ViewText(*n.view))
+                    .commitAfter = true;
+            } else if (n.procedure) {
+                Add(kViews, ObjectKind::Procedure, n.procedure->name,
+                    Find(lp, n.procedure->name) ? Action::Alter : Action::Create,
+                    ProcedureText(*n.procedure, false, false), n.procedure->engine.empty());
+                lastBody = phases_[kViews].size() - 1;
+            } else {
+                Add(kViews, ObjectKind::Function, n.function->name,
+                    Find(lf, n.function->name) ? Action::Alter : Action::Create,
+                    FunctionText(*n.function, false, false), n.function->engine.empty());
+                lastBody = phases_[kViews].size() - 1;
+            }
+        }
+        if (!phases_[kViews].empty()) phases_[kViews].back().commitAfter = true;
     }
-    for (const auto* p : procedures) {
-        Add(kBodies, ObjectKind::Procedure, p->name,
-            Find(lp, p->name) ? Action::Alter : Action::Create, ProcedureText(*p, false, false),
-            p->engine.empty());
-    }
-    for (const auto* f : functions) {
-        Add(kBodies, ObjectKind::Function, f->name,
-            Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, false, false),
-            f->engine.empty());
-    }
-    if (!phases_[kBodies].empty()) phases_[kBodies].back().commitAfter = true;
     for (const auto& t : R.triggers) {
         const Trigger* l = Find(lt, t.name);
         if (l != nullptr && !releasedTriggers.count(t.name)) continue;
@@ -3379,6 +3436,8 @@ Script Generator::Run() {
         }
     }
 
+    PositionsWaitForTheirTable();
+
     Script script;
     for (int phase = 0; phase < kPhases; ++phase) {
         auto& list = phases_[phase];
@@ -3389,6 +3448,32 @@ Script Generator::Run() {
     }
     script.refusals = std::move(refusals_);
     return script;
+}
+
+// A table's positions are counted on every change of its columns having run: while one of
+// them is held back, so are the positions (written again, they would move the columns on every
+// run). They are held back with it, not joined to its group: the rest of that change does not
+// wait for them.
+void Generator::PositionsWaitForTheirTable() {
+    for (const auto& [table, positions] : positionStatements_) {
+        const std::set<std::pair<int, std::size_t>> own(positions.begin(), positions.end());
+        const Statement* held = nullptr;
+        for (const auto& [phase, place] : formatStatements_[table]) {
+            if (own.count({phase, place})) continue;
+            const Statement& s = phases_[phase][place];
+            if (s.loss == Loss::None) continue;
+            if (held == nullptr || (s.failsOnRows && !held->failsOnRows)) held = &s;
+        }
+        if (held == nullptr) continue;
+        for (const auto& [phase, place] : positions) {
+            Statement& s = phases_[phase][place];
+            if (s.loss != Loss::None && (s.failsOnRows || !held->failsOnRows)) continue;
+            s.loss = held->loss;
+            s.warning = held->warning;
+            s.failsOnRows = held->failsOnRows;
+            s.sharesLoss = true;
+        }
+    }
 }
 
 std::string CommentedOut(const std::string& text) {

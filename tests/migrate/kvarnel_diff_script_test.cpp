@@ -1613,10 +1613,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     const ProgramRun r = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"), {});
     EXPECT_EQ(r.status, 3) << r.err;
     // One line for each, the rebuild of T.D once. P_OLD reads OLD_LOG: its stub waits with
-    // the table, under the table's warning, which comes first.
+    // the table, under the table's warning, which is told where the table is dropped.
     EXPECT_EQ(r.err,
-              "FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 sora elvész. "
-              "(visszatartva)\n"
               "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
               "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie. "
               "(visszatartva)\n"
@@ -1624,6 +1622,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
               "sorból). (visszatartva)\n"
               "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
               "sorból). (visszatartva)\n"
+              "FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 sora elvész. "
+              "(visszatartva)\n"
               "FIGYELEM: dropped-routine: A(z) P_OLD eljárás eldobásával a kódja elvész. "
               "(visszatartva)\n"
               "FIGYELEM: unique-over-duplicates: A(z) T (B) egyedi kulcsa alatt 4 sor értéke "
