@@ -6,6 +6,7 @@
 // leaves nothing behind when a signal stops it or its temporary directory fills up.
 
 #include "firebird/ib_database.h"
+#include "migrate/left_data.h"
 #include "migrate/script_generator.h"
 #include "migrate/verify.h"
 #include "schema/schema_reader.h"
@@ -2882,6 +2883,311 @@ TEST_F(KvarnelDiffScript, WhatIsBuiltOnANewColumnWhoseAddStaysOutWaitsWithIt) {
         EXPECT_NE(r.err.find("not-null-without-default: A(z) T.STATUS"), std::string::npos)
             << r.err;
     }
+}
+
+// --verify=data: the script on a full copy of LEFT, rows and all, restored from the engine's
+// backup of LEFT; the engine lets only LEFT's owner (KORVENT, who kvarnel-diff is) and SYSDBA
+// make it.
+class VerifyData : public KvarnelDiffScript {
+protected:
+    // A database owned by KORVENT, its schema and rows made by SYSDBA.
+    static void Owned(const std::string& path, const std::vector<std::string>& statements) {
+        CreateDatabaseAs(path, "KORVENT");
+        fixture::Execute(path, 3, statements);
+    }
+
+    static schema::Model Read(const std::string& path) {
+        ib::IBDatabase database("IBDatabase1");
+        database.SetDatabaseName(path);
+        schema::SchemaReader reader(database);
+        schema::Model model = reader.Read();
+        database.Disconnect();
+        return model;
+    }
+
+    static QJsonObject VerificationOf(const std::string& json) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+            .object()["verification"]
+            .toObject();
+    }
+};
+
+// A pair with rows: a script that keeps every table's rows, one that drops a table with its rows
+// (which its warning names), and the same one held back. LEFT keeps its rows and its schema, and
+// the copy goes.
+TEST_F(VerifyData, EveryTableIsCountedBeforeAndAfterTheScript) {
+    // KORVENT owns LEFT here and needs no grant to count its rows; a grant to LEFT's owner
+    // from another user is a script that does not converge, whichever the copy.
+    const auto side = [](std::vector<std::string> statements) {
+        std::erase_if(statements,
+                      [](const std::string& s) { return s.ends_with(" TO KORVENT"); });
+        return statements;
+    };
+    auto left = side(BaseScript());
+    left.insert(left.end(), {"CREATE TABLE EXTRA (A INTEGER)", "INSERT INTO EXTRA VALUES (1)",
+                             "INSERT INTO EXTRA VALUES (2)", "INSERT INTO EXTRA VALUES (3)"});
+    Owned(Path("D_L.FDB"), left);
+    fixture::CreateDatabase(Path("D_KEPT.FDB"), 3,
+                            side(Changed("NAME VARCHAR(40)", "NAME VARCHAR(60)",
+                                         {"CREATE TABLE EXTRA (A INTEGER)",
+                                          "ALTER TABLE TAG ADD REMARK VARCHAR(5)"})));
+    fixture::CreateDatabase(Path("D_DROPPED.FDB"), 3, side(BaseScript()));
+    const std::string tmp = Path("tmp-data");
+    std::filesystem::create_directories(tmp);
+    const std::string prefix = "Kvarnel: Ellenőrzés: ";
+    const std::string converged =
+        "A szkript a BAL oldal teljes, sorokkal együtt visszaállított másolatán a JOBB oldallal "
+        "egyező sémát adott.";
+    // LEFT's persistent tables (SCRATCH is a temporary one).
+    const std::string nineUnchanged =
+        prefix + "A sorok száma egyik táblában sem változott (9 tábla megszámolva).\n";
+    const std::string warning =
+        "FIGYELEM: dropped-table: A(z) EXTRA tábla eldobásával 3 sora elvész.";
+    struct Case {
+        const char* what;
+        const char* right;
+        QStringList options;
+        int status;
+        // stderr whole, or (whole false) how it begins and ends.
+        std::string err;
+        bool whole;
+    };
+    for (const Case& c : {
+             Case{"rows kept", "D_KEPT.FDB", {"--allow-data-loss"}, 1,
+                  prefix + converged + "\n" + nineUnchanged, true},
+             Case{"a table dropped", "D_DROPPED.FDB", {"--allow-data-loss"}, 1,
+                  warning + "\n" + prefix + converged + "\n" + prefix +
+                      "A(z) EXTRA tábla sorainak száma: 3 → nincs ilyen tábla (figyelmeztetés "
+                      "szól róla)\n",
+                  true},
+             Case{"the drop held back", "D_DROPPED.FDB", {}, 3,
+                  warning + " (visszatartva)\n" + prefix +
+                      "A szkript a másolaton nem vezetett egyezésre; az első eltérés: ",
+                  false},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Rows(Path("D_L.FDB"), "SELECT COUNT(*) FROM EXTRA");
+        QStringList options = c.options;
+        options << "--verify=data";
+        const ProgramRun r = Verify(Path("D_L.FDB"), Path(c.right), tmp, options);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.whole) {
+            EXPECT_EQ(r.err, c.err);
+        } else {
+            EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+            EXPECT_TRUE(r.err.ends_with(nineUnchanged)) << r.err;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        EXPECT_EQ(Rows(Path("D_L.FDB"), "SELECT COUNT(*) FROM EXTRA"), before);
+        const ProgramRun schema = Diff({"--schema", QString::fromStdString(Path("D_L.FDB")),
+                                        QString::fromStdString(Path(c.right))});
+        EXPECT_EQ(schema.status, 1) << schema.out;
+    }
+
+    // The same facts in the JSON document.
+    const ProgramRun json = Verify(Path("D_L.FDB"), Path("D_DROPPED.FDB"), tmp,
+                                   {"--allow-data-loss", "--verify=data", "--format=json"});
+    EXPECT_EQ(json.status, 1) << json.err;
+    const QJsonObject v = VerificationOf(json.out);
+    EXPECT_TRUE(v["converged"].toBool()) << json.out;
+    EXPECT_EQ(v["kind"].toString(), "data");
+    EXPECT_EQ(v["message"].toString().toStdString(), converged);
+    EXPECT_EQ(v["tablesCounted"].toInt(), 9);
+    EXPECT_TRUE(v["rowsAsWarned"].toBool());
+    const QJsonArray changes = v["rowChanges"].toArray();
+    ASSERT_EQ(changes.size(), 1) << json.out;
+    const QJsonObject extra = changes[0].toObject();
+    EXPECT_EQ(extra["table"].toString(), "EXTRA");
+    EXPECT_EQ(extra["before"].toInt(), 3);
+    EXPECT_TRUE(extra["after"].isNull());
+    EXPECT_TRUE(extra["warned"].toBool());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // --verify=schema is --verify: the metadata-only copy, which has no rows to count.
+    const ProgramRun schemaOnly = Verify(Path("D_L.FDB"), Path("D_DROPPED.FDB"), tmp,
+                                         {"--allow-data-loss", "--verify=schema", "--format=json"});
+    EXPECT_EQ(schemaOnly.status, 1) << schemaOnly.err;
+    EXPECT_EQ(schemaOnly.err, warning + "\n" + prefix +
+                                  "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+                                  "adott.\n");
+    EXPECT_EQ(VerificationOf(schemaOnly.out)["kind"].toString(), "schema");
+    EXPECT_FALSE(VerificationOf(schemaOnly.out).contains("rowChanges"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// A LEFT that KORVENT does not own: the engine refuses the backup, which is told with whose the
+// database is; the verification was not made (status 2), and nothing is left behind. The
+// metadata-only copy needs no backup.
+TEST_F(VerifyData, ABackupTheEngineRefusesIsAFailureToVerify) {
+    fixture::CreateDatabase(Path("S_L.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                             "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("S_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    const std::string tmp = Path("tmp-refused");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r =
+        Verify(Path("S_L.FDB"), Path("S_R.FDB"), tmp, {"--verify=data", "--format=json"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string message =
+        "A BAL oldalról nem készíthető mentés: Unable to perform operation.  You must be either "
+        "SYSDBA or owner of the database\nExiting before completion due to errors\nMentést csak "
+        "a SYSDBA és az adatbázis tulajdonosa készíthet (ennek az adatbázisnak a tulajdonosa: "
+        "SYSDBA); a Kvarnel KORVENT néven kapcsolódik.";
+    EXPECT_EQ(r.err, "Kvarnel: Ellenőrzés: " + message + "\n");
+    const QJsonObject v = VerificationOf(r.out);
+    EXPECT_FALSE(v["converged"].toBool());
+    EXPECT_EQ(v["message"].toString().toStdString(), message);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    const ProgramRun schema = Verify(Path("S_L.FDB"), Path("S_R.FDB"), tmp, {"--verify"});
+    EXPECT_EQ(schema.status, 1) << schema.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// VerifyScriptTextOnFullCopy over texts made by hand: what only rows decide.
+class VerifyRows : public VerifyData {
+protected:
+    void SetUp() override {
+        const auto side = [](bool right) {
+            return std::vector<std::string>{
+                "CREATE TABLE KEEP (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)",
+                std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, D INTEGER") +
+                    (right ? ", B VARCHAR(10), CONSTRAINT U_D UNIQUE (D)" : "") + ")",
+            };
+        };
+        auto rows = side(false);
+        rows.insert(rows.end(), {"INSERT INTO KEEP VALUES (1, 1)", "INSERT INTO KEEP VALUES (2, 2)",
+                                 "INSERT INTO T VALUES (1, 7)", "INSERT INTO T VALUES (2, 7)",
+                                 "INSERT INTO T VALUES (3, 8)"});
+        Owned(Path("W_L.FDB"), rows);
+        fixture::CreateDatabase(Path("W_R.FDB"), 3, side(true));
+        left = Read(Path("W_L.FDB"));
+        right = Read(Path("W_R.FDB"));
+        // The unique key over LEFT's repeating D is never written out: made live here, as a
+        // script that counted nothing would write it.
+        migrate::DatabaseLeftData data(Path("W_L.FDB"), 3);
+        migrate::Script script = migrate::GenerateScript(left, right, &data);
+        data.Close();
+        bool unique = false;
+        for (auto& s : script.statements) {
+            unique = unique || s.failsOnRows;
+            s.failsOnRows = false;
+        }
+        EXPECT_TRUE(unique);
+        live = migrate::ScriptText(script, {Path("W_L.FDB"), Path("W_R.FDB"), true});
+        // RIGHT without the key and its index.
+        withoutKey = right;
+        std::string index;
+        for (const auto& c : right.constraints) {
+            if (c.name == "U_D") index = c.index;
+        }
+        EXPECT_NE(index, "");
+        std::erase_if(withoutKey.constraints,
+                      [](const schema::Constraint& c) { return c.name == "U_D"; });
+        std::erase_if(withoutKey.indexes,
+                      [&](const schema::Index& i) { return i.name == index; });
+        tmp = Path("tmp-rows");
+        std::filesystem::create_directories(tmp);
+        const char* before = std::getenv("TMPDIR");
+        savedTmp = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedTmp) {
+            setenv("TMPDIR", savedTmp->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+
+    // The live text without the unique key's statement.
+    std::string WithoutTheKey() const {
+        std::string text;
+        std::istringstream in(live);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"U_D\"") != std::string::npos) continue;
+            text += line + "\n";
+        }
+        return text;
+    }
+
+    migrate::Verification OnFullCopy(const schema::Model& goal, const std::string& text,
+                                     const std::set<std::string>& warned = {}) {
+        return migrate::VerifyScriptTextOnFullCopy(Path("W_L.FDB"), left, goal, text, warned);
+    }
+
+    schema::Model left, right, withoutKey;
+    std::string live, tmp;
+    std::optional<std::string> savedTmp;
+};
+
+// A unique key over values that repeat in LEFT's rows: the metadata-only copy, which has none,
+// takes it and converges; the full copy's engine refuses it, and what isql committed before it
+// is counted.
+TEST_F(VerifyRows, AStatementTheRowsRefuseFailsOnlyOnTheFullCopy) {
+    ASSERT_NE(WithoutTheKey(), live);
+    const migrate::Verification schemaOnly = migrate::VerifyScriptText(left, right, live);
+    EXPECT_EQ(schemaOnly.scriptFailure, "");
+    EXPECT_TRUE(schemaOnly.remaining.empty());
+    EXPECT_FALSE(schemaOnly.fullCopy);
+
+    const migrate::Verification full = OnFullCopy(right, live);
+    EXPECT_TRUE(full.fullCopy);
+    EXPECT_EQ(full.backupFailure, "");
+    EXPECT_EQ(full.restoreFailure, "");
+    EXPECT_TRUE(full.copyDifferences.empty());
+    EXPECT_NE(full.scriptFailure.find("Statement failed"), std::string::npos) << full.scriptFailure;
+    EXPECT_NE(full.scriptFailure.find("violation of PRIMARY or UNIQUE KEY constraint \"U_D\" on "
+                                      "table \"T\"\n-Problematic key value is (\"D\" = 7)"),
+              std::string::npos)
+        << full.scriptFailure;
+    EXPECT_EQ(full.tablesCounted, 2);
+    EXPECT_TRUE(full.countedAfter);
+    EXPECT_TRUE(full.changedRows.empty());
+
+    // Without the key the same rows go through whole, to RIGHT without it.
+    const migrate::Verification rest = OnFullCopy(withoutKey, WithoutTheKey());
+    EXPECT_EQ(rest.scriptFailure, "");
+    EXPECT_TRUE(rest.remaining.empty()) << (rest.remaining.empty() ? "" : rest.remaining[0].name);
+    EXPECT_TRUE(rest.changedRows.empty());
+    EXPECT_TRUE(rest.RowsAsWarned());
+}
+
+// A text that deletes a row: the schema converges on both copies, and only the full one sees
+// the row go, a failure unless a warning names its table.
+TEST_F(VerifyRows, RowsThatGoWithoutAWarningNamingTheirTableFail) {
+    std::string text = WithoutTheKey();
+    const auto at = text.find("\nALTER TABLE");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + 1, "DELETE FROM \"KEEP\" WHERE \"ID\" = 2;\n");
+    EXPECT_TRUE(migrate::VerifyScriptText(left, withoutKey, text).remaining.empty());
+    struct Case {
+        std::set<std::string> warned;
+        bool named;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"T"}, false}, Case{{"KEEP"}, true}}) {
+        const migrate::Verification v = OnFullCopy(withoutKey, text, c.warned);
+        EXPECT_EQ(v.scriptFailure, "");
+        EXPECT_TRUE(v.remaining.empty());
+        EXPECT_EQ(v.tablesCounted, 2);
+        ASSERT_EQ(v.changedRows.size(), 1u);
+        EXPECT_EQ(v.changedRows[0].table, "KEEP");
+        EXPECT_EQ(v.changedRows[0].before, 2);
+        EXPECT_EQ(v.changedRows[0].after, 1);
+        EXPECT_EQ(v.changedRows[0].warned, c.named);
+        EXPECT_EQ(v.RowsAsWarned(), c.named);
+    }
+}
+
+// The tables a generated script's warnings name: a table dropped, written out only with
+// --allow-data-loss.
+TEST_F(VerifyRows, TheTablesAScriptsWarningsName) {
+    fixture::CreateDatabase(Path("W_FEW.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, D INTEGER)"});
+    const migrate::Script script = migrate::GenerateScript(left, Read(Path("W_FEW.FDB")));
+    EXPECT_EQ(migrate::TablesNamedByWarnings(script, true), std::set<std::string>{"KEEP"});
+    EXPECT_TRUE(migrate::TablesNamedByWarnings(script, false).empty());
 }
 
 }  // namespace
