@@ -565,7 +565,8 @@ Verification VerifyScriptTextOnFullCopy(const std::string& leftPath, const schem
         if (const auto found = after.rows.find(name); found != after.rows.end()) {
             t.after = found->second;
         }
-        if (t.before == t.after) continue;
+        // A table made empty, or dropped empty, holds as many rows as before: none.
+        if (t.before.value_or(0) == t.after.value_or(0)) continue;
         t.warned = warnedTables.count(name) != 0;
         result.changedRows.push_back(std::move(t));
     }

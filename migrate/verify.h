@@ -65,9 +65,9 @@ struct Verification {
     // they were counted again after it (once isql ran and the copy could be read).
     int tablesCounted = 0;
     bool countedAfter = false;
-    // Every table whose count after the script is not what it was before (or that is there on
-    // one side only), in the order of the names' bytes; counted once isql has run, whatever its
-    // status.
+    // Every table whose count after the script is not what it was before, a table missing on
+    // one side counting as none, in the order of the names' bytes; counted once isql has run,
+    // whatever its status.
     std::vector<TableRows> changedRows;
 
     // Whether every table in changedRows is named by a warning.

@@ -2364,6 +2364,117 @@ TEST_F(BigPair, AFullTemporaryDirectoryIsToldAsSuch) {
     }
 }
 
+// A LEFT of many rows that KORVENT owns, and a RIGHT that rebuilds their column: the backup,
+// the restore and isql's copy of the column each take a while.
+class BigRows : public BigPair {
+protected:
+    static void SetUpTestSuite() {
+        rows = std::make_unique<fixture::TempDir>();
+        const auto table = [](const char* type) {
+            return std::string("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, A ") + type +
+                   ", S VARCHAR(40))";
+        };
+        CreateDatabaseAs(Left(), "KORVENT");
+        fixture::Execute(Left(), 3,
+                         {table("SMALLINT"),
+                          "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO "
+                          "BEGIN INSERT INTO BIG VALUES (:I, MOD(:I, 1000), "
+                          "'abcdefghijklmnopqrstuvwxyz0123456789'); I = I + 1; END END"});
+        fixture::CreateDatabase(Right(), 3, {table("NUMERIC(9,2)")});
+    }
+    static void TearDownTestSuite() { rows.reset(); }
+    static std::string Left() { return rows->File("ROWS_L.FDB"); }
+    static std::string Right() { return rows->File("ROWS_R.FDB"); }
+
+    static std::unique_ptr<fixture::TempDir> rows;
+};
+
+std::unique_ptr<fixture::TempDir> BigRows::rows;
+
+// Stopped while the engine backs LEFT up, while it restores the copy, or while isql runs on it,
+// --verify=data leaves neither the backup, the copy nor isql behind.
+TEST_F(BigRows, ASignalLeavesNoBackupNoCopyAndNoIsql) {
+    struct Stop {
+        int signal;
+        const char* name;
+        const char* waitFor;  // in the copy's directory
+    };
+    for (const Stop stop : {Stop{SIGTERM, "SIGTERM", "left.fbk"}, Stop{SIGINT, "SIGINT", "copy.fdb"},
+                            Stop{SIGHUP, "SIGHUP", "script.sql"}}) {
+        SCOPED_TRACE(stop.name);
+        const std::string tmp = Path(std::string("tmp-rows-") + stop.name);
+        std::filesystem::create_directories(tmp);
+        QProcess p;
+        StartVerify(p, Left(), Right(), tmp, {"--verify=data"});
+        bool seen = false;
+        for (int i = 0; i < 20000 && !seen && p.state() == QProcess::Running; ++i) {
+            for (const auto& copy : Copies(tmp)) {
+                std::error_code ignored;
+                seen = seen || std::filesystem::exists(copy / stop.waitFor, ignored);
+            }
+            if (seen && std::string(stop.waitFor) == "script.sql") {
+                seen = ProcessesNaming(tmp) > 0;
+            }
+            if (!seen) QThread::msleep(1);
+        }
+        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), stop.signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + stop.signal);
+        EXPECT_NE(p.readAllStandardError().toStdString().find(
+                      std::string("a(z) ") + stop.name + " jelzés.\n"),
+                  std::string::npos);
+        EXPECT_TRUE(Copies(tmp).empty());
+        EXPECT_EQ(ProcessesNaming(tmp), 0);
+    }
+    // Not stopped, the same run keeps every row through the rebuild.
+    const std::string tmp = Path("tmp-rows-whole");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r = Verify(Left(), Right(), tmp, {"--verify=data"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("A sorok száma egyik táblában sem változott (1 tábla megszámolva).\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// A TMPDIR too small for the backup, or for the copy beside it: told as such, and nothing is
+// left in it. Needs root, for a small tmpfs of its own.
+TEST_F(BigRows, AFullTemporaryDirectoryIsToldAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // The backup is smaller than LEFT, the copy about as large: LEFT's size holds the one but
+    // not both.
+    const auto size = std::filesystem::file_size(Left());
+    struct Case {
+        std::string size;
+        const char* step;
+    };
+    for (const Case& c : {Case{"256k", "A BAL oldalról nem készíthető mentés: "},
+                          Case{std::to_string(size / 1024) + "k",
+                               "A BAL oldal mentése nem állítható vissza a másolatba: "}}) {
+        SCOPED_TRACE(c.size);
+        const std::string tmp = Path("full-rows-" + c.size);
+        std::filesystem::create_directories(tmp);
+        const std::string options = "size=" + c.size + ",mode=0700";
+        if (mount("tmpfs", tmp.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            GTEST_SKIP() << "tmpfs cannot be mounted: " << std::strerror(errno);
+        }
+        const ProgramRun r = Verify(Left(), Right(), tmp, {"--verify=data"});
+        const bool empty = std::filesystem::is_empty(tmp);
+        umount(tmp.c_str());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string("Kvarnel: Ellenőrzés: ") + c.step), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("\nElfogyott a hely az ideiglenes könyvtárban (" + tmp +
+                             "): a BAL oldal mentésének és teljes másolatának együtt kell "
+                             "elférnie benne.\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(empty);
+    }
+}
+
 
 // An exception's message the engine stored byte for byte (a hexadecimal literal, or a client
 // connected without a character set): bytes that are no UTF-8. isql, over its UTF-8
@@ -2912,8 +3023,8 @@ protected:
     }
 };
 
-// A pair with rows: a script that keeps every table's rows, one that drops a table with its rows
-// (which its warning names), and the same one held back. LEFT keeps its rows and its schema, and
+// A pair with rows: a script that keeps every table's rows (and makes a table, empty), one that
+// drops a table with its rows (which its warning names), and the same one held back. LEFT keeps its rows and its schema, and
 // the copy goes.
 TEST_F(VerifyData, EveryTableIsCountedBeforeAndAfterTheScript) {
     // KORVENT owns LEFT here and needs no grant to count its rows; a grant to LEFT's owner
@@ -2930,7 +3041,8 @@ TEST_F(VerifyData, EveryTableIsCountedBeforeAndAfterTheScript) {
     fixture::CreateDatabase(Path("D_KEPT.FDB"), 3,
                             side(Changed("NAME VARCHAR(40)", "NAME VARCHAR(60)",
                                          {"CREATE TABLE EXTRA (A INTEGER)",
-                                          "ALTER TABLE TAG ADD REMARK VARCHAR(5)"})));
+                                          "ALTER TABLE TAG ADD REMARK VARCHAR(5)",
+                                          "CREATE TABLE FRESH (A INTEGER)"})));
     fixture::CreateDatabase(Path("D_DROPPED.FDB"), 3, side(BaseScript()));
     const std::string tmp = Path("tmp-data");
     std::filesystem::create_directories(tmp);
