@@ -39,6 +39,7 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvarnel::testing {
@@ -3153,6 +3154,95 @@ TEST_F(VerifyData, ABackupTheEngineRefusesIsAFailureToVerify) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
     const ProgramRun schema = Verify(Path("S_L.FDB"), Path("S_R.FDB"), tmp, {"--verify"});
     EXPECT_EQ(schema.status, 1) << schema.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// The engine runs in kvarnel-diff's own process: as an ordinary user the files that user may
+// open decide, besides the owner. A LEFT KORVENT owns verifies, one SYSDBA owns is refused, as
+// for root; a TMPDIR the user may not write to is told.
+TEST_F(VerifyData, AnOrdinaryUserVerifiesWhatTheyMayOpen) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a root test run to drop privileges from";
+    constexpr int kUser = 64114;
+    Owned(Path("O_L.FDB"), {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                            "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"});
+    fixture::CreateDatabase(Path("O_SYSDBAS.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                             "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("O_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    // The build tree may lie where the user cannot reach (under /root): run a copy.
+    std::filesystem::copy_file(KVARNEL_DIFF, Path("kvarnel-diff"));
+    for (const char* name : {"tmp-user", "tmp-roots", "lock-user"}) {
+        std::filesystem::create_directories(Path(name));
+    }
+    dir.GiveTo(kUser, kUser);
+    ASSERT_EQ(chown(Path("tmp-roots").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(Path("tmp-roots").c_str(), 0755), 0);
+    const QString id = QString::number(kUser);
+    const auto run = [&](const std::string& left, const std::string& tmp) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("KVARNEL_PASSWORD", "4711");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(Path("lock-user")));
+        env.insert("TMPDIR", QString::fromStdString(tmp));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("setpriv", {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                            QString::fromStdString(Path("kvarnel-diff")), "--script",
+                            "--verify=data", QString::fromStdString(left),
+                            QString::fromStdString(Path("O_R.FDB"))});
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return ProgramRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                          p.readAllStandardOutput().toStdString(),
+                          p.readAllStandardError().toStdString()};
+    };
+    const ProgramRun owned = run(Path("O_L.FDB"), Path("tmp-user"));
+    EXPECT_EQ(owned.status, 1) << owned.err;
+    EXPECT_EQ(owned.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal teljes, sorokkal együtt visszaállított "
+              "másolatán a JOBB oldallal egyező sémát adott.\nKvarnel: Ellenőrzés: A sorok száma "
+              "egyik táblában sem változott (1 tábla megszámolva).\n");
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-user")));
+
+    const ProgramRun sysdbas = run(Path("O_SYSDBAS.FDB"), Path("tmp-user"));
+    EXPECT_EQ(sysdbas.status, 2) << sysdbas.err;
+    EXPECT_NE(sysdbas.err.find("Kvarnel: Ellenőrzés: A BAL oldalról nem készíthető mentés: "
+                               "Unable to perform operation.  You must be either SYSDBA or owner "
+                               "of the database\n"),
+              std::string::npos)
+        << sysdbas.err;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-user")));
+
+    const ProgramRun roots = run(Path("O_L.FDB"), Path("tmp-roots"));
+    EXPECT_EQ(roots.status, 2) << roots.err;
+    EXPECT_NE(roots.err.find("Kvarnel: Az ideiglenes könyvtár nem hozható létre: " +
+                             Path("tmp-roots") + "/kvarnel-verify-"),
+              std::string::npos)
+        << roots.err;
+    EXPECT_NE(roots.err.find(": Permission denied"), std::string::npos) << roots.err;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-roots")));
+}
+
+// LEFT's linger comes back with its backup: dropped from the copy, or the engine in kvarnel-diff
+// would hold the copy open after the restore and isql could not open it.
+TEST_F(VerifyData, ALingerComesNotWithTheCopy) {
+    Owned(Path("LG_L.FDB"),
+          {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("LG_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    // By isql, in a process of its own: this one would hold the files open for the linger.
+    for (const char* side : {"LG_L.FDB", "LG_R.FDB"}) {
+        RunIsqlUtf8(Path(side), {"ALTER DATABASE SET LINGER TO 30"});
+    }
+    const std::string tmp = Path("tmp-linger");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r = Verify(Path("LG_L.FDB"), Path("LG_R.FDB"), tmp, {"--verify=data"});
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_EQ(r.out.find("LINGER"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal teljes, sorokkal együtt visszaállított "
+              "másolatán a JOBB oldallal egyező sémát adott.\nKvarnel: Ellenőrzés: A sorok száma "
+              "egyik táblában sem változott (1 tábla megszámolva).\n");
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
