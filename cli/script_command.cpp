@@ -184,15 +184,16 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         try {
             const Verification v =
                 options.verifyData
-                    ? VerifyScriptTextOnFullCopy(left, l, r, text,
-                                                 TablesNamedByWarnings(script, options.allowDataLoss))
+                    ? VerifyScriptTextOnFullCopy(
+                          left, l, r, text, TablesNamedByWarnings(script, options.allowDataLoss))
                     : VerifyScriptText(l, r, text);
             unverified = !v.backupFailure.empty() || !v.restoreFailure.empty() || v.copyFailed ||
                          !v.copyDifferences.empty() || !v.notRun.empty();
             refusedOnCopy = !unverified && !v.scriptFailure.empty();
             rowsUnwarned = !unverified && !v.RowsAsWarned();
             if (!v.backupFailure.empty()) {
-                verification = "A BAL oldalról nem készíthető mentés: " + EscapedLines(v.backupFailure);
+                verification =
+                    "A BAL oldalról nem készíthető mentés: " + EscapedLines(v.backupFailure);
                 if (v.backupDenied) {
                     verification += "\nMentést csak a SYSDBA és az adatbázis tulajdonosa "
                                     "készíthet (ennek az adatbázisnak a tulajdonosa: " +
@@ -226,10 +227,11 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
                     ++unwarned;
                     if (first == nullptr) first = &t;
                 }
-                verification = "A szkript a teljes másolaton figyelmeztetés nélkül változtatta meg " +
-                               std::to_string(unwarned) + " tábla sorainak számát; az első: " +
-                               EscapeControls(first->table) + " (" + RowCount(first->before) +
-                               " → " + RowCount(first->after) + ")";
+                verification =
+                    "A szkript a teljes másolaton figyelmeztetés nélkül változtatta meg " +
+                    std::to_string(unwarned) + " tábla sorainak számát; az első: " +
+                    EscapeControls(first->table) + " (" + RowCount(first->before) + " → " +
+                    RowCount(first->after) + ")";
             }
             if (v.diskFull) {
                 const char* tmp = std::getenv("TMPDIR");

@@ -2400,7 +2400,8 @@ TEST_F(BigRows, ASignalLeavesNoBackupNoCopyAndNoIsql) {
         const char* name;
         const char* waitFor;  // in the copy's directory
     };
-    for (const Stop stop : {Stop{SIGTERM, "SIGTERM", "left.fbk"}, Stop{SIGINT, "SIGINT", "copy.fdb"},
+    for (const Stop stop : {Stop{SIGTERM, "SIGTERM", "left.fbk"},
+                            Stop{SIGINT, "SIGINT", "copy.fdb"},
                             Stop{SIGHUP, "SIGHUP", "script.sql"}}) {
         SCOPED_TRACE(stop.name);
         const std::string tmp = Path(std::string("tmp-rows-") + stop.name);
@@ -3025,8 +3026,8 @@ protected:
 };
 
 // A pair with rows: a script that keeps every table's rows (and makes a table, empty), one that
-// drops a table with its rows (which its warning names), and the same one held back. LEFT keeps its rows and its schema, and
-// the copy goes.
+// drops a table with its rows (which its warning names), and the same one held back. LEFT
+// keeps its rows and its schema, and the copy goes.
 TEST_F(VerifyData, EveryTableIsCountedBeforeAndAfterTheScript) {
     // KORVENT owns LEFT here and needs no grant to count its rows; a grant to LEFT's owner
     // from another user is a script that does not converge, whichever the copy.
