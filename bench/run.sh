@@ -20,6 +20,9 @@
 #   (e) kvarnel-diff --script on the same pairs: both schemas read, LEFT's rows counted, the
 #       script written;
 # and prints d/c, (e - d)/d (what the script costs on top of the comparison) and peak memory.
+# BENCH_VERIFY=1 measures instead kvarnel-diff --script --verify=data on the pair's A (restored
+# as KORVENT's, with BENCH_VERIFY_ROWS rows in each table, default 1000) and B, beside its floor,
+# gbak -b A stdout | gbak -c stdin COPY, with --script and the metadata-only --verify beside it.
 # Settings: BENCH_SIZES (default "50 500 2000"), BENCH_RUNS (default 5), KVARNEL_BUILD (default
 # build/). The tools come with scripts/setup.sh (hyperfine, time, isql-fb). Every process that
 # runs the embedded engine gets a lock directory of its own (FIREBIRD_LOCK, under
@@ -88,6 +91,103 @@ for n in "${sizes[@]}"; do
         FIREBIRD_LOCK=$(lock "make-$n") "$generator" "${mode[@]}" "$n" "$data"
     fi
 done
+
+# --script --verify=data (v) beside its floor, the engine's own backup piped into its restore
+# (g: gbak -b LEFT stdout | gbak -c stdin COPY), with --script alone (e) and the metadata-only
+# --verify (m), in the same way as below. The pair's files are SYSDBA's, and the engine lets only
+# a database's owner (or SYSDBA) back it up: LEFT is A restored as KORVENT, who then owns it,
+# with BENCH_VERIFY_ROWS rows (default 1000) put into each of its tables (their ID alone).
+if [ "${BENCH_VERIFY:-0}" = 1 ]; then
+    verify_rows=${BENCH_VERIFY_ROWS:-1000}
+    command -v gbak >/dev/null || { echo "run.sh: gbak is missing; install firebird3.0-utils" >&2; exit 1; }
+    rows=()
+    for n in "${sizes[@]}"; do
+        data=$build/bench-data/$version-$n$suffix
+        a=$data/BENCH_A.GDB
+        b=$data/BENCH_B.GDB
+        out=$results/$n
+        mkdir -p "$out"
+        left=$out/LEFT_KORVENT.GDB
+        FIREBIRD_LOCK=$(lock "$n-own-b") gbak -b -g -user SYSDBA "$a" stdout |
+            FIREBIRD_LOCK=$(lock "$n-own-c") gbak -c -user KORVENT stdin "$left"
+        if [ "$verify_rows" -gt 0 ]; then
+            FIREBIRD_LOCK=$(lock "$n-list") isql-fb -q -user SYSDBA "$left" >"$out/tables" <<'SQL'
+set heading off;
+select trim(rdb$relation_name) from rdb$relations
+where rdb$system_flag = 0 and rdb$view_blr is null and rdb$relation_type = 0;
+SQL
+            {
+                echo 'set term ^;'
+                grep -oE '^BENCH_TABLE_[0-9]+' "$out/tables" | while read -r table; do
+                    echo "execute block as declare i integer = 0; begin while (i < $verify_rows) do begin insert into $table (ID) values (:i); i = i + 1; end end^"
+                    echo 'commit^'
+                done
+            } >"$out/fill.sql"
+            FIREBIRD_LOCK=$(lock "$n-fill") isql-fb -q -b -user SYSDBA -i "$out/fill.sql" "$left"
+        fi
+        lock_e=$(lock "$n-e") lock_m=$(lock "$n-m") lock_v=$(lock "$n-v")
+        lock_g1=$(lock "$n-g1") lock_g2=$(lock "$n-g2")
+        tmp_m=$out/tmp-m tmp_v=$out/tmp-v copy=$out/FLOOR_COPY.GDB
+        mkdir -p "$tmp_m" "$tmp_v"
+        for ((round = 1; round <= runs; round++)); do
+            hyperfine --runs 1 --ignore-failure --style none 2>"$out/hyperfine.err" \
+                --export-json "$out/round-$round.json" --export-csv "$out/round-$round.csv" \
+                -n e "FIREBIRD_LOCK=$lock_e /usr/bin/time -f %M -a -o $out/rss-e $diff_program --script $left $b >$out/e.out 2>$out/e.err" \
+                -n m "TMPDIR=$tmp_m FIREBIRD_LOCK=$lock_m /usr/bin/time -f %M -a -o $out/rss-m $diff_program --script --verify $left $b >$out/m.out 2>$out/m.err" \
+                -n v "TMPDIR=$tmp_v FIREBIRD_LOCK=$lock_v /usr/bin/time -f %M -a -o $out/rss-v $diff_program --script --verify=data $left $b >$out/v.out 2>$out/v.err" \
+                -n g "FIREBIRD_LOCK=$lock_g1 gbak -b -g -nodbtriggers -user KORVENT $left stdout 2>$out/g-b.err | FIREBIRD_LOCK=$lock_g2 gbak -c -user KORVENT stdin $copy >$out/g.out 2>$out/g.err" ||
+                { cat "$out/hyperfine.err" >&2; exit 1; }
+            # The floor's restore made its copy, which the next round's restore must not find.
+            [ -s "$copy" ] || { echo "run.sh: gbak made no copy for N = $n ($out/g.err)" >&2; exit 1; }
+            rm -f "$copy"
+            awk -F, -v n="$n" -v r="$round" -v runs="$runs" 'NR > 1 { t[NR - 1] = $2 } END {
+                printf "N = %d, round %d of %d: e %.2f s, m %.2f s, v %.2f s, g %.2f s\n", n, r, runs, t[1], t[2], t[3], t[4] }' \
+                "$out/round-$round.csv" >&2
+        done
+
+        # (e), (m) and (v) wrote the same script (status 3: the pairs drop tables and columns,
+        # held back), both verifications ran to their end and left nothing in TMPDIR, (v)
+        # counted the rows; (g) exited 0.
+        for i in 1 2 3; do
+            if [ "$(exit_codes "$i" "$out"/round-*.json | grep -c '^3$')" != "$runs" ]; then
+                echo "run.sh: command $i of the verification of N = $n did not exit with status 3 in every run ($out)" >&2
+                exit 1
+            fi
+        done
+        if ! cmp -s "$out/e.out" "$out/v.out" || ! cmp -s "$out/e.out" "$out/m.out" ||
+            ! grep -q '^Kvarnel: Ellenőrzés: A szkript a másolaton nem vezetett egyezésre' "$out/m.err" ||
+            ! grep -q '^Kvarnel: Ellenőrzés: A szkript a másolaton nem vezetett egyezésre' "$out/v.err" ||
+            ! grep -q '^Kvarnel: Ellenőrzés: A sorok száma egyik táblában sem változott' "$out/v.err" ||
+            [ -n "$(find "$tmp_m" "$tmp_v" -mindepth 1)" ]; then
+            echo "run.sh: the verifications of N = $n did not run as they should ($out/m.err, v.err)" >&2
+            exit 1
+        fi
+        if [ "$(exit_codes 4 "$out"/round-*.json | grep -c '^0$')" != "$runs" ]; then
+            echo "run.sh: gbak of N = $n failed ($out/g.err)" >&2
+            exit 1
+        fi
+
+        medians=
+        for i in 2 3 4 5; do
+            medians+="$(for f in "$out"/round-*.csv; do sed -n "${i}p" "$f" | cut -d, -f2; done | median) "
+        done
+        rss_v=$(grep -E '^[0-9]+$' "$out/rss-v" | median)
+        counted=$(sed -n 's/^Kvarnel: Ellenőrzés: A sorok száma egyik táblában sem változott (\([0-9]*\) tábla megszámolva).$/\1/p' "$out/v.err")
+        rows+=("$(awk -v n="$n" -v m="$medians" -v rv="$rss_v" -v c="$counted" -v r="$verify_rows" -v size="$(stat -c %s "$left")" 'BEGIN {
+            split(m, t, " ")
+            printf "| %d | %d | %d | %.1f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |", n, c, r, size / 1048576,
+                t[1], t[2], t[3], t[4], (t[3] - t[1]) / t[4], t[3] / t[4], rv / 1024 }')")
+    done
+    {
+        echo "| N | tables counted | rows per table | LEFT MiB | (e) --script s | (m) --verify s | (v) --verify=data s | (g) gbak -b \\| gbak -c s | (v-e)/g | v/g | peak RSS (v) MiB |"
+        echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+        printf '%s\n' "${rows[@]}"
+        echo
+        echo "Median of $runs runs each; forced writes ${BENCH_FORCED_WRITES:-0}; $(nproc) cores;" \
+            "total run time $((SECONDS - started)) s."
+    } | tee "$results/table.md"
+    exit 0
+fi
 
 # The whole-schema comparison (d) against isql-fb -x (c), in the same way as below.
 if [ "$schema" = 1 ]; then

@@ -31,10 +31,13 @@ struct DiffOptions {
     // connections is at hand.
     bool sequential = false;
     // The script that makes LEFT's schema like RIGHT's (cli/script_command.h), with its
-    // statements that can lose data written out, and tried on a copy of LEFT first.
+    // statements that can lose data written out, and tried on a copy of LEFT first: a
+    // metadata-only copy (--verify, --verify=schema), or with verifyData a full one, rows and
+    // all (--verify=data).
     bool script = false;
     bool allowDataLoss = false;
     bool verify = false;
+    bool verifyData = false;
 };
 
 // A second pair of connections, for the right pass to run beside the left one.

@@ -32,14 +32,18 @@ CommandLine ParseCommandLine(std::vector<std::string_view> args) {
             line.options.script = true;
         } else if (args[0] == "--allow-data-loss") {
             line.options.allowDataLoss = true;
-        } else if (args[0] == "--verify") {
+        } else if (args[0] == "--verify" || args[0] == "--verify=schema") {
             line.options.verify = true;
+            line.options.verifyData = false;
+        } else if (args[0] == "--verify=data") {
+            line.options.verify = true;
+            line.options.verifyData = true;
         } else if (args[0] == "-v" || args[0] == "--verbose") {
             line.options.verbose = true;
         } else if (args[0] == "--format=text" || args[0] == "--format=json") {
             line.options.format = args[0] == "--format=json" ? DiffFormat::Json : DiffFormat::Text;
         } else {
-            badOption = args[0].starts_with("--format");
+            badOption = args[0].starts_with("--format") || args[0].starts_with("--verify");
             break;
         }
     }

@@ -10,7 +10,9 @@
 #include "report/error_text.h"
 #include "report/report_lines.h"
 
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <memory>
@@ -22,9 +24,21 @@ namespace kvarnel::migrate {
 
 namespace {
 
+// What --verify told, for the JSON document.
+struct VerificationFacts {
+    bool converged = false;
+    std::string message;
+    // --verify=data: the tables counted, whether a warning names every table whose rows
+    // changed, and those tables.
+    bool data = false;
+    int tablesCounted = 0;
+    bool rowsAsWarned = true;
+    std::vector<TableRows> rows;
+};
+
 std::string StatementsJson(const std::string& left, const std::string& right, const Script& script,
                            bool allowDataLoss, const std::string* failure,
-                           const std::pair<bool, std::string>* verification) {
+                           const VerificationFacts* verification) {
     using schema::JsonString;
     std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
                        "},\n  \"right\": {\"path\": " + JsonString(right) +
@@ -57,12 +71,34 @@ std::string StatementsJson(const std::string& left, const std::string& right, co
     if (failure == nullptr) json += std::string("  \"complete\": ") + (complete ? "true" : "false") + ",\n";
     if (verification != nullptr) {
         json += std::string("  \"verification\": {\"converged\": ") +
-                (verification->first ? "true" : "false") +
-                ", \"message\": " + JsonString(verification->second) + "},\n";
+                (verification->converged ? "true" : "false") +
+                ", \"message\": " + JsonString(verification->message) +
+                ", \"kind\": " + JsonString(verification->data ? "data" : "schema");
+        if (verification->data) {
+            json += ", \"tablesCounted\": " + std::to_string(verification->tablesCounted) +
+                    ", \"rowsAsWarned\": " + (verification->rowsAsWarned ? "true" : "false") +
+                    ", \"rowChanges\": [";
+            const auto count = [](const std::optional<long long>& rows) {
+                return rows ? std::to_string(*rows) : std::string("null");
+            };
+            for (std::size_t i = 0; i < verification->rows.size(); ++i) {
+                const TableRows& t = verification->rows[i];
+                json += std::string(i == 0 ? "" : ", ") + "{\"table\": " + JsonString(t.table) +
+                        ", \"before\": " + count(t.before) + ", \"after\": " + count(t.after) +
+                        ", \"warned\": " + (t.warned ? "true" : "false") + "}";
+            }
+            json += "]";
+        }
+        json += "},\n";
     }
     json += "  \"failure\": " +
             (failure != nullptr ? "{\"message\": " + JsonString(*failure) + "}" : "null") + "\n}\n";
     return json;
+}
+
+// A count of rows as told, or that the copy had no such table.
+std::string RowCount(const std::optional<long long>& rows) {
+    return rows ? std::to_string(*rows) : std::string("nincs ilyen tábla");
 }
 
 // Each line with its control characters escaped (isql's lines may quote a name or text that
@@ -145,12 +181,34 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     bool unverified = false;
     // isql refused a statement of the script on the copy.
     bool refusedOnCopy = false;
+    // --verify=data: a table's rows changed that no warning names.
+    bool rowsUnwarned = false;
+    VerificationFacts facts;
+    facts.data = options.verifyData;
     if (options.verify) {
         try {
-            const Verification v = VerifyScriptText(l, r, text);
-            unverified = v.copyFailed || !v.copyDifferences.empty() || !v.notRun.empty();
+            const Verification v =
+                options.verifyData
+                    ? VerifyScriptTextOnFullCopy(
+                          left, l, r, text, TablesNamedByWarnings(script, options.allowDataLoss))
+                    : VerifyScriptText(l, r, text);
+            unverified = !v.backupFailure.empty() || !v.restoreFailure.empty() || v.copyFailed ||
+                         !v.copyDifferences.empty() || !v.notRun.empty();
             refusedOnCopy = !unverified && !v.scriptFailure.empty();
-            if (v.copyFailed) {
+            rowsUnwarned = !unverified && !v.RowsAsWarned();
+            if (!v.backupFailure.empty()) {
+                verification =
+                    "A BAL oldalról nem készíthető mentés: " + EscapedLines(v.backupFailure);
+                if (v.backupDenied) {
+                    verification += "\nMentést csak a SYSDBA és az adatbázis tulajdonosa "
+                                    "készíthet (ennek az adatbázisnak a tulajdonosa: " +
+                                    EscapeControls(l.database.owner) + "); a Kvarnel " +
+                                    ib::IBDatabase::kDefaultUserName + " néven kapcsolódik.";
+                }
+            } else if (!v.restoreFailure.empty()) {
+                verification = "A BAL oldal mentése nem állítható vissza a másolatba: " +
+                               EscapedLines(v.restoreFailure);
+            } else if (v.copyFailed) {
                 verification = "A BAL oldal másolata nem készíthető el: " + v.failure +
                                "\nAz utasítás: " + v.failedStatement;
             } else if (!v.copyDifferences.empty()) {
@@ -166,24 +224,63 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
             } else if (!v.remaining.empty()) {
                 verification = "A szkript a másolaton nem vezetett egyezésre; az első eltérés: " +
                                schema::FindingLine(v.remaining.front());
+            } else if (rowsUnwarned) {
+                int unwarned = 0;
+                const TableRows* first = nullptr;
+                for (const auto& t : v.changedRows) {
+                    if (t.warned) continue;
+                    ++unwarned;
+                    if (first == nullptr) first = &t;
+                }
+                verification =
+                    "A szkript a teljes másolaton figyelmeztetés nélkül változtatta meg " +
+                    std::to_string(unwarned) + " tábla sorainak számát; az első: " +
+                    EscapeControls(first->table) + " (" + RowCount(first->before) + " → " +
+                    RowCount(first->after) + ")";
+            }
+            if (v.diskFull) {
+                const char* tmp = std::getenv("TMPDIR");
+                verification += "\nElfogyott a hely az ideiglenes könyvtárban (" +
+                                EscapeControls(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                                "): a BAL oldal mentésének és teljes másolatának együtt kell "
+                                "elférnie benne.";
             }
             if (verification.empty()) {
                 verification =
-                    "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
+                    options.verifyData
+                        ? "A szkript a BAL oldal teljes, sorokkal együtt visszaállított "
+                          "másolatán a JOBB oldallal egyező sémát adott."
+                        : "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát adott.";
                 converged = true;
-                err << "Kvarnel: Ellenőrzés: " << verification << '\n';
-            } else {
-                err << "Kvarnel: Ellenőrzés: " << verification << '\n';
             }
+            err << "Kvarnel: Ellenőrzés: " << verification << '\n';
+            // The tables whose rows changed, each on its line, once the copy was counted again.
+            if (v.fullCopy && v.countedAfter) {
+                if (v.changedRows.empty()) {
+                    err << "Kvarnel: Ellenőrzés: A sorok száma egyik táblában sem változott ("
+                        << v.tablesCounted << " tábla megszámolva)." << '\n';
+                }
+                for (const auto& t : v.changedRows) {
+                    err << "Kvarnel: Ellenőrzés: A(z) " << EscapeControls(t.table)
+                        << " tábla sorainak száma: " << RowCount(t.before) << " → "
+                        << RowCount(t.after)
+                        << (t.warned ? " (figyelmeztetés szól róla)" : " (figyelmeztetés nélkül)")
+                        << '\n';
+                }
+            }
+            facts.tablesCounted = v.tablesCounted;
+            facts.rowsAsWarned = v.RowsAsWarned();
+            facts.rows = v.changedRows;
         } catch (const std::exception& failure) {
             return fail(FailureText(failure));
         }
     }
 
-    const std::pair<bool, std::string> verified{converged, verification};
+    facts.converged = converged;
+    facts.message = verification;
     if (json) {
         out << StatementsJson(left, right, script, options.allowDataLoss, nullptr,
-                              options.verify ? &verified : nullptr);
+                              options.verify ? &facts : nullptr);
     } else {
         out << text;
     }
@@ -193,11 +290,12 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
             << "A szkriptet nem sikerült kiírni." << '\n';
         return 2;
     }
-    // 2 what could not be done (the verification among it); 4 a script that isql stops on, or
-    // a whole one that does not make LEFT like RIGHT; 3 a script that holds back or refuses
+    // 2 what could not be done (the verification among it); 4 a script that isql stops on, a
+    // whole one that does not make LEFT like RIGHT, or one that changed a table's rows that no
+    // warning names (--verify=data); 3 a script that holds back or refuses
     // (it cannot converge, whatever --verify says); 1 a whole script; 0 nothing to do.
     if (options.verify && unverified) return 2;
-    if (options.verify && (refusedOnCopy || (!converged && !incomplete))) return 4;
+    if (options.verify && (refusedOnCopy || rowsUnwarned || (!converged && !incomplete))) return 4;
     if (incomplete) return 3;
     return script.statements.empty() ? 0 : 1;
 }

@@ -90,6 +90,11 @@ void LoadClientLibrary() {
     KVARNEL_RESOLVE_OPTIONAL(isc_open_blob2);
     KVARNEL_RESOLVE_OPTIONAL(isc_get_segment);
     KVARNEL_RESOLVE_OPTIONAL(isc_close_blob);
+    // Only --verify=data backs up and restores: without them the rest still works.
+    KVARNEL_RESOLVE_OPTIONAL(isc_service_attach);
+    KVARNEL_RESOLVE_OPTIONAL(isc_service_detach);
+    KVARNEL_RESOLVE_OPTIONAL(isc_service_start);
+    KVARNEL_RESOLVE_OPTIONAL(isc_service_query);
 #undef KVARNEL_RESOLVE_OPTIONAL
 
     library = table;

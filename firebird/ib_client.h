@@ -38,6 +38,11 @@ struct ClientLibrary {
     decltype(&::isc_open_blob2) isc_open_blob2;
     decltype(&::isc_get_segment) isc_get_segment;
     decltype(&::isc_close_blob) isc_close_blob;
+    // The service manager's calls (firebird/ib_service.h); null when the library lacks them.
+    decltype(&::isc_service_attach) isc_service_attach;
+    decltype(&::isc_service_detach) isc_service_detach;
+    decltype(&::isc_service_start) isc_service_start;
+    decltype(&::isc_service_query) isc_service_query;
     InterpreteFunction isc_interprete;
 };
 

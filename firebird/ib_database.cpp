@@ -25,7 +25,6 @@ namespace kvarnel::ib {
 
 namespace {
 
-constexpr const char* kUserName = "KORVENT";
 constexpr std::size_t kPasswordLength = 4;
 constexpr short kDatabaseInfoBufferSize = 512;
 // How long a connect to a server may wait for the host before it fails.
@@ -183,7 +182,7 @@ void IBDatabase::BuildParameterBlock() {
         std::copy_n(fromEnvironment, kPasswordLength, password.begin());
     }
 
-    const std::string& user = userName_.empty() ? std::string(kUserName) : userName_;
+    const std::string& user = userName_.empty() ? std::string(kDefaultUserName) : userName_;
     std::size_t at = 0;
     parameterBlock_[at++] = isc_dpb_version1;
     parameterBlock_[at++] = isc_dpb_user_name;

@@ -22,6 +22,8 @@ namespace kvarnel::ib {
 class IBDatabase final : public DatabaseConnection {
 public:
     static constexpr int kDefaultSQLDialect = 3;
+    // The database user every connect names unless SetUserName chose another.
+    static constexpr const char* kDefaultUserName = "KORVENT";
 
     // Loads the client library if no connection has done so (and fails as loading fails).
     explicit IBDatabase(std::string componentName);

@@ -31,4 +31,14 @@ void DropQuietly(isc_stmt_handle* handle) noexcept {
     }
 }
 
+void DetachServiceQuietly(isc_svc_handle* handle) noexcept {
+    try {
+        const ClientLibrary& client = Client();
+        if (client.isc_service_detach == nullptr) return;
+        StatusVector status;
+        client.isc_service_detach(status.get(), handle);
+    } catch (...) {
+    }
+}
+
 }  // namespace kvarnel::ib

@@ -1,9 +1,9 @@
 #pragma once
 
-// Move-only owners of the client library's database, transaction and statement handles. An
-// owner that still holds a handle when it goes releases it quietly (detach, rollback, drop);
-// the orderly ways to end a handle, with their errors, belong to the classes that use them.
-// A destructor never throws.
+// Move-only owners of the client library's database, transaction, statement and service
+// handles. An owner that still holds a handle when it goes releases it quietly (detach,
+// rollback, drop); the orderly ways to end a handle, with their errors, belong to the classes
+// that use them. A destructor never throws.
 
 #include "firebird/ib_client.h"
 
@@ -48,9 +48,11 @@ private:
 void DetachQuietly(isc_db_handle* handle) noexcept;
 void RollbackQuietly(isc_tr_handle* handle) noexcept;
 void DropQuietly(isc_stmt_handle* handle) noexcept;
+void DetachServiceQuietly(isc_svc_handle* handle) noexcept;
 
 using DatabaseHandle = ClientHandle<isc_db_handle, DetachQuietly>;
 using TransactionHandle = ClientHandle<isc_tr_handle, RollbackQuietly>;
 using StatementHandle = ClientHandle<isc_stmt_handle, DropQuietly>;
+using ServiceHandle = ClientHandle<isc_svc_handle, DetachServiceQuietly>;
 
 }  // namespace kvarnel::ib

@@ -1,8 +1,11 @@
 #include "migrate/verify.h"
 
+#include "core/connection_string.h"
 #include "core/stop_cleanup.h"
 #include "firebird/create_database.h"
 #include "firebird/ib_database.h"
+#include "firebird/ib_service.h"
+#include "migrate/left_data.h"
 #include "migrate/script_generator.h"
 #include "schema/schema_reader.h"
 
@@ -14,6 +17,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -77,16 +82,39 @@ bool IsLinger(const Statement& s) {
     return s.kind == schema::ObjectKind::Database && s.text.find("LINGER") != std::string::npos;
 }
 
+// Each persistent table's rows, by name; a table whose count the engine refused (or whose name
+// the dialect cannot write) is in uncounted instead.
+struct RowCounts {
+    std::map<std::string, long long> rows;
+    std::set<std::string> uncounted;
+};
+
 // Read as SYSDBA, who changes the copy, so that the copy's own triggers (LEFT's, made on it)
-// stay quiet whoever owns it.
-schema::Model Read(const std::string& path) {
-    ib::IBDatabase database("IBDatabase1");
-    database.SetDatabaseName(path);
-    database.SetUserName("SYSDBA");
-    database.SetSkipDatabaseTriggers(true);
-    schema::SchemaReader reader(database);
-    schema::Model model = reader.Read();
-    database.Disconnect();
+// stay quiet whoever owns it. With counts, every persistent table's rows are counted too, on the
+// same attachment, one SELECT COUNT(*) each.
+schema::Model Read(const std::string& path, RowCounts* counts = nullptr) {
+    auto database = std::make_unique<ib::IBDatabase>("IBDatabase1");
+    database->SetDatabaseName(path);
+    database->SetUserName("SYSDBA");
+    database->SetSkipDatabaseTriggers(true);
+    schema::Model model = schema::SchemaReader(*database).Read();
+    if (counts != nullptr) {
+        // Temporary tables hold no rows on an attachment of their own, an external one's rows
+        // are in a file of LEFT's: neither is counted.
+        DatabaseLeftData data(path, model.database.dialect, std::move(database));
+        for (const auto& table : model.tables) {
+            if (table.kind != schema::TableKind::Persistent) continue;
+            const std::optional<long long> rows = data.Rows(table.name);
+            if (rows) {
+                counts->rows[table.name] = *rows;
+            } else {
+                counts->uncounted.insert(table.name);
+            }
+        }
+        data.Close();
+        return model;
+    }
+    database->Disconnect();
     return model;
 }
 
@@ -330,14 +358,100 @@ std::vector<std::string> IsqlCommand(const std::string& scriptFile, const std::s
             database};
 }
 
+bool Verification::RowsAsWarned() const {
+    for (const auto& t : changedRows) {
+        if (!t.warned) return false;
+    }
+    return true;
+}
+
+std::set<std::string> TablesNamedByWarnings(const Script& script, bool allowDataLoss) {
+    std::set<std::string> named;
+    for (const auto& s : script.statements) {
+        if (s.loss != Loss::None && s.kind == schema::ObjectKind::Table &&
+            !HeldBack(s, allowDataLoss)) {
+            named.insert(s.object);
+        }
+    }
+    return named;
+}
+
+namespace {
+
+// Writes text beside the copy at path in directory and runs it there with isql-fb: what stops
+// it in result's notRun (nothing was run) or scriptFailure. True when isql ran.
+bool RunIsql(const std::string& directory, const std::string& path, const std::string& text,
+             Verification& result) {
+    const std::string scriptFile = directory + "/script.sql";
+    {
+        std::ofstream out(scriptFile, std::ios::binary);
+        out << text;
+        out.flush();
+        if (!out) {
+            const int error = errno;
+            result.notRun = "a szkript nem írható ki a másolat mellé (" + scriptFile + "): " +
+                            std::strerror(error);
+            return false;
+        }
+    }
+    const std::string isql = FindOnPath(kIsql);
+    if (isql.empty()) {
+        result.notRun = std::string("az ") + kIsql + " nem található a PATH könyvtáraiban.";
+        return false;
+    }
+    bool started = false;
+    std::string errors;
+    const int status = RunChild(isql, IsqlCommand(scriptFile, path), started, errors);
+    if (!started) {
+        result.notRun = "az " + isql + " nem indítható: " + errors;
+        return false;
+    }
+    if (WIFSIGNALED(status)) {
+        result.scriptFailure = "az isql-fb leállt a(z) " + std::to_string(WTERMSIG(status)) +
+                               ". jelzéstől";
+        const std::string lines = IsqlFailure(errors, text);
+        if (!lines.empty()) result.scriptFailure += "\n" + lines;
+    } else if (WEXITSTATUS(status) != 0) {
+        result.scriptFailure = IsqlFailure(errors, text);
+        if (result.scriptFailure.empty()) {
+            result.scriptFailure =
+                "az isql-fb kilépési kódja " + std::to_string(WEXITSTATUS(status));
+        }
+    }
+    return true;
+}
+
+// LEFT as the copy is to be before the script: without its linger (the engine would hold the
+// file open after the detach, and isql could not open it).
+schema::Model Target(const schema::Model& left) {
+    schema::Model target = left;
+    target.database.linger = 0;
+    return target;
+}
+
+// RIGHT as the copy is to be after it: with RIGHT's linger only where the script changes it.
+schema::Model Goal(const schema::Model& left, const schema::Model& right) {
+    schema::Model goal = right;
+    if (left.database.linger == right.database.linger) goal.database.linger = 0;
+    return goal;
+}
+
+// The copy as read against what it was made to be: the schema, then the names the script may
+// refer to.
+std::vector<schema::Finding> CopyDifferences(const schema::Model& copy,
+                                             const schema::Model& target) {
+    std::vector<schema::Finding> differences = schema::CompareModels(copy, target);
+    if (differences.empty()) differences = NameDifferences(copy, target);
+    return differences;
+}
+
+}  // namespace
+
 Verification VerifyScriptText(const schema::Model& left, const schema::Model& right,
                               const std::string& text) {
     Verification result;
-    schema::Model target = left;
-    target.database.linger = 0;
-    // The copy starts without LEFT's linger: it has RIGHT's only where the script sets it.
-    schema::Model goal = right;
-    if (left.database.linger == right.database.linger) goal.database.linger = 0;
+    const schema::Model target = Target(left);
+    const schema::Model goal = Goal(left, right);
     schema::Model empty;
     empty.database.dialect = left.database.dialect;
     empty.database.defaultCharacterSet = "NONE";
@@ -364,51 +478,98 @@ Verification VerifyScriptText(const schema::Model& left, const schema::Model& ri
         return result;
     }
     // Read and detached: the engine opens a file for one process only, and isql's is another.
-    const schema::Model copy = Read(path);
-    result.copyDifferences = schema::CompareModels(copy, target);
-    if (result.copyDifferences.empty()) result.copyDifferences = NameDifferences(copy, target);
+    result.copyDifferences = CopyDifferences(Read(path), target);
     if (!result.copyDifferences.empty()) return result;
 
-    const std::string scriptFile = directory.Path() + "/script.sql";
-    {
-        std::ofstream out(scriptFile, std::ios::binary);
-        out << text;
-        out.flush();
-        if (!out) {
-            const int error = errno;
-            result.notRun = "a szkript nem írható ki a másolat mellé (" + scriptFile + "): " +
-                            std::strerror(error);
-            return result;
-        }
-    }
-    const std::string isql = FindOnPath(kIsql);
-    if (isql.empty()) {
-        result.notRun = std::string("az ") + kIsql + " nem található a PATH könyvtáraiban.";
-        return result;
-    }
-    bool started = false;
-    std::string errors;
-    const int status = RunChild(isql, IsqlCommand(scriptFile, path), started, errors);
-    if (!started) {
-        result.notRun = "az " + isql + " nem indítható: " + errors;
-        return result;
-    }
-    if (WIFSIGNALED(status)) {
-        result.scriptFailure = "az isql-fb leállt a(z) " + std::to_string(WTERMSIG(status)) +
-                               ". jelzéstől";
-        const std::string lines = IsqlFailure(errors, text);
-        if (!lines.empty()) result.scriptFailure += "\n" + lines;
-        return result;
-    }
-    if (WEXITSTATUS(status) != 0) {
-        result.scriptFailure = IsqlFailure(errors, text);
-        if (result.scriptFailure.empty()) {
-            result.scriptFailure =
-                "az isql-fb kilépési kódja " + std::to_string(WEXITSTATUS(status));
-        }
+    if (!RunIsql(directory.Path(), path, text, result) || !result.scriptFailure.empty()) {
         return result;
     }
     result.remaining = schema::CompareModels(Read(path), goal);
+    return result;
+}
+
+Verification VerifyScriptTextOnFullCopy(const std::string& leftPath, const schema::Model& left,
+                                        const schema::Model& right, const std::string& text,
+                                        const std::set<std::string>& warnedTables) {
+    Verification result;
+    result.fullCopy = true;
+    // The service manager of the embedded engine reads and writes files of this machine.
+    if (IsServerDatabase(leftPath)) {
+        result.notRun = "a BAL oldal (" + leftPath +
+                        ") kiszolgálón van; teljes másolat csak helyi adatbázisfájlról "
+                        "készíthető.";
+        return result;
+    }
+    const schema::Model target = Target(left);
+    const schema::Model goal = Goal(left, right);
+    // The copy is LEFT's owner's, as LEFT is (see VerifyScriptText).
+    const std::string owner = left.database.owner.empty() ? "SYSDBA" : left.database.owner;
+
+    PrivateDirectory directory;
+    const std::string backup = directory.Path() + "/left.fbk";
+    const std::string path = directory.Path() + "/copy.fdb";
+    const ib::ServiceOutcome saved =
+        ib::BackupDatabase(leftPath, backup, ib::IBDatabase::kDefaultUserName);
+    if (!saved.done) {
+        result.backupFailure = saved.message;
+        result.backupDenied = saved.denied;
+        result.diskFull = saved.diskFull;
+        return result;
+    }
+    const ib::ServiceOutcome restored = ib::RestoreDatabase(backup, path, owner);
+    if (!restored.done) {
+        result.restoreFailure = restored.message;
+        result.diskFull = restored.diskFull;
+        return result;
+    }
+    // Its space is the copy's and isql's from here on.
+    std::error_code ignored;
+    std::filesystem::remove(backup, ignored);
+    if (left.database.linger != 0) {
+        std::string failure;
+        if (RunStatementsAs(path, "SYSDBA", left.database.dialect, {"ALTER DATABASE DROP LINGER"},
+                            failure) >= 0) {
+            result.restoreFailure = failure;
+            return result;
+        }
+    }
+    RowCounts before;
+    result.copyDifferences = CopyDifferences(Read(path, &before), target);
+    if (!result.copyDifferences.empty()) return result;
+    result.tablesCounted = static_cast<int>(before.rows.size() + before.uncounted.size());
+
+    if (!RunIsql(directory.Path(), path, text, result)) return result;
+    RowCounts after;
+    if (result.scriptFailure.empty()) {
+        result.remaining = schema::CompareModels(Read(path, &after), goal);
+    } else {
+        // What isql committed before the statement it stopped at is counted too, when the copy
+        // can still be read.
+        try {
+            Read(path, &after);
+        } catch (const std::exception&) {
+            return result;
+        }
+    }
+    result.countedAfter = true;
+    std::set<std::string> names;
+    for (const auto& [name, rows] : before.rows) names.insert(name);
+    for (const auto& [name, rows] : after.rows) names.insert(name);
+    for (const auto& name : names) {
+        if (before.uncounted.count(name) != 0 || after.uncounted.count(name) != 0) continue;
+        TableRows t;
+        t.table = name;
+        if (const auto found = before.rows.find(name); found != before.rows.end()) {
+            t.before = found->second;
+        }
+        if (const auto found = after.rows.find(name); found != after.rows.end()) {
+            t.after = found->second;
+        }
+        // A table made empty, or dropped empty, holds as many rows as before: none.
+        if (t.before.value_or(0) == t.after.value_or(0)) continue;
+        t.warned = warnedTables.count(name) != 0;
+        result.changedRows.push_back(std::move(t));
+    }
     return result;
 }
 

@@ -63,6 +63,10 @@ TEST(KvarnelDiffProgram, WrongNumberOfArgumentsPrintsUsageToStderr) {
           // --allow-data-loss and --verify belong to --script, which --schema does not take.
           QStringList{"--allow-data-loss", "a.gdb", "b.gdb"},
           QStringList{"--schema", "--verify", "a.gdb", "b.gdb"},
+          QStringList{"--schema", "--verify=data", "a.gdb", "b.gdb"},
+          // --verify takes schema or data, nothing else.
+          QStringList{"--script", "--verify=rows", "a.gdb", "b.gdb"},
+          QStringList{"--script", "--verify=", "a.gdb", "b.gdb"},
           QStringList{"--script", "--schema", "a.gdb", "b.gdb"}, QStringList{"--script", "a.gdb"}}) {
         const ProgramRun r = KvarnelDiff(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();

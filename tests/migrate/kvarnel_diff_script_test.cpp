@@ -6,6 +6,7 @@
 // leaves nothing behind when a signal stops it or its temporary directory fills up.
 
 #include "firebird/ib_database.h"
+#include "migrate/left_data.h"
 #include "migrate/script_generator.h"
 #include "migrate/verify.h"
 #include "schema/schema_reader.h"
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvarnel::testing {
@@ -2191,6 +2193,118 @@ TEST_F(BigPair, AFullTemporaryDirectoryIsToldAsSuch) {
     }
 }
 
+// A LEFT of many rows that KORVENT owns, and a RIGHT that rebuilds their column: the backup,
+// the restore and isql's copy of the column each take a while.
+class BigRows : public BigPair {
+protected:
+    static void SetUpTestSuite() {
+        rows = std::make_unique<fixture::TempDir>();
+        const auto table = [](const char* type) {
+            return std::string("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, A ") + type +
+                   ", S VARCHAR(40))";
+        };
+        CreateDatabaseAs(Left(), "KORVENT");
+        fixture::Execute(Left(), 3,
+                         {table("SMALLINT"),
+                          "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO "
+                          "BEGIN INSERT INTO BIG VALUES (:I, MOD(:I, 1000), "
+                          "'abcdefghijklmnopqrstuvwxyz0123456789'); I = I + 1; END END"});
+        fixture::CreateDatabase(Right(), 3, {table("NUMERIC(9,2)")});
+    }
+    static void TearDownTestSuite() { rows.reset(); }
+    static std::string Left() { return rows->File("ROWS_L.FDB"); }
+    static std::string Right() { return rows->File("ROWS_R.FDB"); }
+
+    static std::unique_ptr<fixture::TempDir> rows;
+};
+
+std::unique_ptr<fixture::TempDir> BigRows::rows;
+
+// Stopped while the engine backs LEFT up, while it restores the copy, or while isql runs on it,
+// --verify=data leaves neither the backup, the copy nor isql behind.
+TEST_F(BigRows, ASignalLeavesNoBackupNoCopyAndNoIsql) {
+    struct Stop {
+        int signal;
+        const char* name;
+        const char* waitFor;  // in the copy's directory
+    };
+    for (const Stop stop : {Stop{SIGTERM, "SIGTERM", "left.fbk"},
+                            Stop{SIGINT, "SIGINT", "copy.fdb"},
+                            Stop{SIGHUP, "SIGHUP", "script.sql"}}) {
+        SCOPED_TRACE(stop.name);
+        const std::string tmp = Path(std::string("tmp-rows-") + stop.name);
+        std::filesystem::create_directories(tmp);
+        QProcess p;
+        StartVerify(p, Left(), Right(), tmp, {"--verify=data"});
+        bool seen = false;
+        for (int i = 0; i < 20000 && !seen && p.state() == QProcess::Running; ++i) {
+            for (const auto& copy : Copies(tmp)) {
+                std::error_code ignored;
+                seen = seen || std::filesystem::exists(copy / stop.waitFor, ignored);
+            }
+            if (seen && std::string(stop.waitFor) == "script.sql") {
+                seen = ProcessesNaming(tmp) > 0;
+            }
+            if (!seen) QThread::msleep(1);
+        }
+        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), stop.signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + stop.signal);
+        EXPECT_NE(p.readAllStandardError().toStdString().find(
+                      std::string("a(z) ") + stop.name + " jelzés.\n"),
+                  std::string::npos);
+        EXPECT_TRUE(Copies(tmp).empty());
+        EXPECT_EQ(ProcessesNaming(tmp), 0);
+    }
+    // Not stopped, the same run keeps every row through the rebuild.
+    const std::string tmp = Path("tmp-rows-whole");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r = Verify(Left(), Right(), tmp, {"--verify=data"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("A sorok száma egyik táblában sem változott (1 tábla megszámolva).\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// A TMPDIR too small for the backup, or for the copy beside it: told as such, and nothing is
+// left in it. Needs root, for a small tmpfs of its own.
+TEST_F(BigRows, AFullTemporaryDirectoryIsToldAsSuch) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    // The backup is smaller than LEFT, the copy about as large: LEFT's size holds the one but
+    // not both.
+    const auto size = std::filesystem::file_size(Left());
+    struct Case {
+        std::string size;
+        const char* step;
+    };
+    for (const Case& c : {Case{"256k", "A BAL oldalról nem készíthető mentés: "},
+                          Case{std::to_string(size / 1024) + "k",
+                               "A BAL oldal mentése nem állítható vissza a másolatba: "}}) {
+        SCOPED_TRACE(c.size);
+        const std::string tmp = Path("full-rows-" + c.size);
+        std::filesystem::create_directories(tmp);
+        const std::string options = "size=" + c.size + ",mode=0700";
+        if (mount("tmpfs", tmp.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            GTEST_SKIP() << "tmpfs cannot be mounted: " << std::strerror(errno);
+        }
+        const ProgramRun r = Verify(Left(), Right(), tmp, {"--verify=data"});
+        const bool empty = std::filesystem::is_empty(tmp);
+        umount(tmp.c_str());
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string("Kvarnel: Ellenőrzés: ") + c.step), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("\nElfogyott a hely az ideiglenes könyvtárban (" + tmp +
+                             "): a BAL oldal mentésének és teljes másolatának együtt kell "
+                             "elférnie benne.\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(empty);
+    }
+}
+
 
 // An exception's message the engine stored byte for byte (a hexadecimal literal, or a client
 // connected without a character set): bytes that are no UTF-8. isql, over its UTF-8
@@ -2710,6 +2824,401 @@ TEST_F(KvarnelDiffScript, WhatIsBuiltOnANewColumnWhoseAddStaysOutWaitsWithIt) {
         EXPECT_NE(r.err.find("not-null-without-default: A(z) T.STATUS"), std::string::npos)
             << r.err;
     }
+}
+
+// --verify=data: the script on a full copy of LEFT, rows and all, restored from the engine's
+// backup of LEFT; the engine lets only LEFT's owner (KORVENT, who kvarnel-diff is) and SYSDBA
+// make it.
+class VerifyData : public KvarnelDiffScript {
+protected:
+    // A database owned by KORVENT, its schema and rows made by SYSDBA.
+    static void Owned(const std::string& path, const std::vector<std::string>& statements) {
+        CreateDatabaseAs(path, "KORVENT");
+        fixture::Execute(path, 3, statements);
+    }
+
+    static schema::Model Read(const std::string& path) {
+        ib::IBDatabase database("IBDatabase1");
+        database.SetDatabaseName(path);
+        schema::SchemaReader reader(database);
+        schema::Model model = reader.Read();
+        database.Disconnect();
+        return model;
+    }
+
+    static QJsonObject VerificationOf(const std::string& json) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+            .object()["verification"]
+            .toObject();
+    }
+};
+
+// A pair with rows: a script that keeps every table's rows (and makes a table, empty), one that
+// drops a table with its rows (which its warning names), and the same one held back. LEFT
+// keeps its rows and its schema, and the copy goes.
+TEST_F(VerifyData, EveryTableIsCountedBeforeAndAfterTheScript) {
+    // KORVENT owns LEFT here and needs no grant to count its rows; a grant to LEFT's owner
+    // from another user is a script that does not converge, whichever the copy.
+    const auto side = [](std::vector<std::string> statements) {
+        std::erase_if(statements,
+                      [](const std::string& s) { return s.ends_with(" TO KORVENT"); });
+        return statements;
+    };
+    auto left = side(BaseScript());
+    left.insert(left.end(), {"CREATE TABLE EXTRA (A INTEGER)", "INSERT INTO EXTRA VALUES (1)",
+                             "INSERT INTO EXTRA VALUES (2)", "INSERT INTO EXTRA VALUES (3)"});
+    Owned(Path("D_L.FDB"), left);
+    fixture::CreateDatabase(Path("D_KEPT.FDB"), 3,
+                            side(Changed("NAME VARCHAR(40)", "NAME VARCHAR(60)",
+                                         {"CREATE TABLE EXTRA (A INTEGER)",
+                                          "ALTER TABLE TAG ADD REMARK VARCHAR(5)",
+                                          "CREATE TABLE FRESH (A INTEGER)"})));
+    fixture::CreateDatabase(Path("D_DROPPED.FDB"), 3, side(BaseScript()));
+    const std::string tmp = Path("tmp-data");
+    std::filesystem::create_directories(tmp);
+    const std::string prefix = "Kvarnel: Ellenőrzés: ";
+    const std::string converged =
+        "A szkript a BAL oldal teljes, sorokkal együtt visszaállított másolatán a JOBB oldallal "
+        "egyező sémát adott.";
+    // LEFT's persistent tables (SCRATCH is a temporary one).
+    const std::string nineUnchanged =
+        prefix + "A sorok száma egyik táblában sem változott (9 tábla megszámolva).\n";
+    const std::string warning =
+        "FIGYELEM: dropped-table: A(z) EXTRA tábla eldobásával 3 sora elvész.";
+    struct Case {
+        const char* what;
+        const char* right;
+        QStringList options;
+        int status;
+        // stderr whole, or (whole false) how it begins and ends.
+        std::string err;
+        bool whole;
+    };
+    for (const Case& c : {
+             Case{"rows kept", "D_KEPT.FDB", {"--allow-data-loss"}, 1,
+                  prefix + converged + "\n" + nineUnchanged, true},
+             Case{"a table dropped", "D_DROPPED.FDB", {"--allow-data-loss"}, 1,
+                  warning + "\n" + prefix + converged + "\n" + prefix +
+                      "A(z) EXTRA tábla sorainak száma: 3 → nincs ilyen tábla (figyelmeztetés "
+                      "szól róla)\n",
+                  true},
+             Case{"the drop held back", "D_DROPPED.FDB", {}, 3,
+                  warning + " (visszatartva)\n" + prefix +
+                      "A szkript a másolaton nem vezetett egyezésre; az első eltérés: ",
+                  false},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::string before = Rows(Path("D_L.FDB"), "SELECT COUNT(*) FROM EXTRA");
+        QStringList options = c.options;
+        options << "--verify=data";
+        const ProgramRun r = Verify(Path("D_L.FDB"), Path(c.right), tmp, options);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.whole) {
+            EXPECT_EQ(r.err, c.err);
+        } else {
+            EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+            EXPECT_TRUE(r.err.ends_with(nineUnchanged)) << r.err;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        EXPECT_EQ(Rows(Path("D_L.FDB"), "SELECT COUNT(*) FROM EXTRA"), before);
+        const ProgramRun schema = Diff({"--schema", QString::fromStdString(Path("D_L.FDB")),
+                                        QString::fromStdString(Path(c.right))});
+        EXPECT_EQ(schema.status, 1) << schema.out;
+    }
+
+    // The same facts in the JSON document.
+    const ProgramRun json = Verify(Path("D_L.FDB"), Path("D_DROPPED.FDB"), tmp,
+                                   {"--allow-data-loss", "--verify=data", "--format=json"});
+    EXPECT_EQ(json.status, 1) << json.err;
+    const QJsonObject v = VerificationOf(json.out);
+    EXPECT_TRUE(v["converged"].toBool()) << json.out;
+    EXPECT_EQ(v["kind"].toString(), "data");
+    EXPECT_EQ(v["message"].toString().toStdString(), converged);
+    EXPECT_EQ(v["tablesCounted"].toInt(), 9);
+    EXPECT_TRUE(v["rowsAsWarned"].toBool());
+    const QJsonArray changes = v["rowChanges"].toArray();
+    ASSERT_EQ(changes.size(), 1) << json.out;
+    const QJsonObject extra = changes[0].toObject();
+    EXPECT_EQ(extra["table"].toString(), "EXTRA");
+    EXPECT_EQ(extra["before"].toInt(), 3);
+    EXPECT_TRUE(extra["after"].isNull());
+    EXPECT_TRUE(extra["warned"].toBool());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+    // --verify=schema is --verify: the metadata-only copy, which has no rows to count.
+    const ProgramRun schemaOnly = Verify(Path("D_L.FDB"), Path("D_DROPPED.FDB"), tmp,
+                                         {"--allow-data-loss", "--verify=schema", "--format=json"});
+    EXPECT_EQ(schemaOnly.status, 1) << schemaOnly.err;
+    EXPECT_EQ(schemaOnly.err, warning + "\n" + prefix +
+                                  "A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+                                  "adott.\n");
+    EXPECT_EQ(VerificationOf(schemaOnly.out)["kind"].toString(), "schema");
+    EXPECT_FALSE(VerificationOf(schemaOnly.out).contains("rowChanges"));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// A LEFT that KORVENT does not own: the engine refuses the backup, which is told with whose the
+// database is; the verification was not made (status 2), and nothing is left behind. The
+// metadata-only copy needs no backup.
+TEST_F(VerifyData, ABackupTheEngineRefusesIsAFailureToVerify) {
+    fixture::CreateDatabase(Path("S_L.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                             "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("S_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    const std::string tmp = Path("tmp-refused");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r =
+        Verify(Path("S_L.FDB"), Path("S_R.FDB"), tmp, {"--verify=data", "--format=json"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string message =
+        "A BAL oldalról nem készíthető mentés: Unable to perform operation.  You must be either "
+        "SYSDBA or owner of the database\nExiting before completion due to errors\nMentést csak "
+        "a SYSDBA és az adatbázis tulajdonosa készíthet (ennek az adatbázisnak a tulajdonosa: "
+        "SYSDBA); a Kvarnel KORVENT néven kapcsolódik.";
+    EXPECT_EQ(r.err, "Kvarnel: Ellenőrzés: " + message + "\n");
+    const QJsonObject v = VerificationOf(r.out);
+    EXPECT_FALSE(v["converged"].toBool());
+    EXPECT_EQ(v["message"].toString().toStdString(), message);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    const ProgramRun schema = Verify(Path("S_L.FDB"), Path("S_R.FDB"), tmp, {"--verify"});
+    EXPECT_EQ(schema.status, 1) << schema.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// The engine runs in kvarnel-diff's own process: as an ordinary user the files that user may
+// open decide, besides the owner. A LEFT KORVENT owns verifies, one SYSDBA owns is refused, as
+// for root; a TMPDIR the user may not write to is told.
+TEST_F(VerifyData, AnOrdinaryUserVerifiesWhatTheyMayOpen) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a root test run to drop privileges from";
+    constexpr int kUser = 64114;
+    Owned(Path("O_L.FDB"), {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                            "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (2)"});
+    fixture::CreateDatabase(Path("O_SYSDBAS.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                             "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("O_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    // The build tree may lie where the user cannot reach (under /root): run a copy.
+    std::filesystem::copy_file(KVARNEL_DIFF, Path("kvarnel-diff"));
+    for (const char* name : {"tmp-user", "tmp-roots", "lock-user"}) {
+        std::filesystem::create_directories(Path(name));
+    }
+    dir.GiveTo(kUser, kUser);
+    ASSERT_EQ(chown(Path("tmp-roots").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(Path("tmp-roots").c_str(), 0755), 0);
+    const QString id = QString::number(kUser);
+    const auto run = [&](const std::string& left, const std::string& tmp) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("KVARNEL_PASSWORD", "4711");
+        env.insert("LANG", "C.UTF-8");
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(Path("lock-user")));
+        env.insert("TMPDIR", QString::fromStdString(tmp));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("setpriv", {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                            QString::fromStdString(Path("kvarnel-diff")), "--script",
+                            "--verify=data", QString::fromStdString(left),
+                            QString::fromStdString(Path("O_R.FDB"))});
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return ProgramRun{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                          p.readAllStandardOutput().toStdString(),
+                          p.readAllStandardError().toStdString()};
+    };
+    const ProgramRun owned = run(Path("O_L.FDB"), Path("tmp-user"));
+    EXPECT_EQ(owned.status, 1) << owned.err;
+    EXPECT_EQ(owned.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal teljes, sorokkal együtt visszaállított "
+              "másolatán a JOBB oldallal egyező sémát adott.\nKvarnel: Ellenőrzés: A sorok száma "
+              "egyik táblában sem változott (1 tábla megszámolva).\n");
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-user")));
+
+    const ProgramRun sysdbas = run(Path("O_SYSDBAS.FDB"), Path("tmp-user"));
+    EXPECT_EQ(sysdbas.status, 2) << sysdbas.err;
+    EXPECT_NE(sysdbas.err.find("Kvarnel: Ellenőrzés: A BAL oldalról nem készíthető mentés: "
+                               "Unable to perform operation.  You must be either SYSDBA or owner "
+                               "of the database\n"),
+              std::string::npos)
+        << sysdbas.err;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-user")));
+
+    const ProgramRun roots = run(Path("O_L.FDB"), Path("tmp-roots"));
+    EXPECT_EQ(roots.status, 2) << roots.err;
+    EXPECT_NE(roots.err.find("Kvarnel: Az ideiglenes könyvtár nem hozható létre: " +
+                             Path("tmp-roots") + "/kvarnel-verify-"),
+              std::string::npos)
+        << roots.err;
+    EXPECT_NE(roots.err.find(": Permission denied"), std::string::npos) << roots.err;
+    EXPECT_TRUE(std::filesystem::is_empty(Path("tmp-roots")));
+}
+
+// LEFT's linger comes back with its backup: dropped from the copy, or the engine in kvarnel-diff
+// would hold the copy open after the restore and isql could not open it.
+TEST_F(VerifyData, ALingerComesNotWithTheCopy) {
+    Owned(Path("LG_L.FDB"),
+          {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO T VALUES (1)"});
+    fixture::CreateDatabase(Path("LG_R.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"});
+    // By isql, in a process of its own: this one would hold the files open for the linger.
+    for (const char* side : {"LG_L.FDB", "LG_R.FDB"}) {
+        RunIsqlUtf8(Path(side), {"ALTER DATABASE SET LINGER TO 30"});
+    }
+    const std::string tmp = Path("tmp-linger");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun r = Verify(Path("LG_L.FDB"), Path("LG_R.FDB"), tmp, {"--verify=data"});
+    EXPECT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_EQ(r.out.find("LINGER"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal teljes, sorokkal együtt visszaállított "
+              "másolatán a JOBB oldallal egyező sémát adott.\nKvarnel: Ellenőrzés: A sorok száma "
+              "egyik táblában sem változott (1 tábla megszámolva).\n");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+}
+
+// VerifyScriptTextOnFullCopy over texts made by hand: what only rows decide.
+class VerifyRows : public VerifyData {
+protected:
+    void SetUp() override {
+        const auto side = [](bool right) {
+            return std::vector<std::string>{
+                "CREATE TABLE KEEP (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)",
+                std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, D INTEGER") +
+                    (right ? ", B VARCHAR(10), CONSTRAINT U_D UNIQUE (D)" : "") + ")",
+            };
+        };
+        auto rows = side(false);
+        rows.insert(rows.end(), {"INSERT INTO KEEP VALUES (1, 1)", "INSERT INTO KEEP VALUES (2, 2)",
+                                 "INSERT INTO T VALUES (1, 7)", "INSERT INTO T VALUES (2, 7)",
+                                 "INSERT INTO T VALUES (3, 8)"});
+        Owned(Path("W_L.FDB"), rows);
+        fixture::CreateDatabase(Path("W_R.FDB"), 3, side(true));
+        left = Read(Path("W_L.FDB"));
+        right = Read(Path("W_R.FDB"));
+        // The unique key over LEFT's repeating D is never written out: made live here, as a
+        // script that counted nothing would write it.
+        migrate::DatabaseLeftData data(Path("W_L.FDB"), 3);
+        migrate::Script script = migrate::GenerateScript(left, right, &data);
+        data.Close();
+        bool unique = false;
+        for (auto& s : script.statements) {
+            unique = unique || s.failsOnRows;
+            s.failsOnRows = false;
+        }
+        EXPECT_TRUE(unique);
+        live = migrate::ScriptText(script, {Path("W_L.FDB"), Path("W_R.FDB"), true});
+        // RIGHT without the key and its index.
+        withoutKey = right;
+        std::string index;
+        for (const auto& c : right.constraints) {
+            if (c.name == "U_D") index = c.index;
+        }
+        EXPECT_NE(index, "");
+        std::erase_if(withoutKey.constraints,
+                      [](const schema::Constraint& c) { return c.name == "U_D"; });
+        std::erase_if(withoutKey.indexes,
+                      [&](const schema::Index& i) { return i.name == index; });
+        tmp = Path("tmp-rows");
+        std::filesystem::create_directories(tmp);
+        const char* before = std::getenv("TMPDIR");
+        savedTmp = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+        setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedTmp) {
+            setenv("TMPDIR", savedTmp->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+
+    // The live text without the unique key's statement.
+    std::string WithoutTheKey() const {
+        std::string text;
+        std::istringstream in(live);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"U_D\"") != std::string::npos) continue;
+            text += line + "\n";
+        }
+        return text;
+    }
+
+    migrate::Verification OnFullCopy(const schema::Model& goal, const std::string& text,
+                                     const std::set<std::string>& warned = {}) {
+        return migrate::VerifyScriptTextOnFullCopy(Path("W_L.FDB"), left, goal, text, warned);
+    }
+
+    schema::Model left, right, withoutKey;
+    std::string live, tmp;
+    std::optional<std::string> savedTmp;
+};
+
+// A unique key over values that repeat in LEFT's rows: the metadata-only copy, which has none,
+// takes it and converges; the full copy's engine refuses it, and what isql committed before it
+// is counted.
+TEST_F(VerifyRows, AStatementTheRowsRefuseFailsOnlyOnTheFullCopy) {
+    ASSERT_NE(WithoutTheKey(), live);
+    const migrate::Verification schemaOnly = migrate::VerifyScriptText(left, right, live);
+    EXPECT_EQ(schemaOnly.scriptFailure, "");
+    EXPECT_TRUE(schemaOnly.remaining.empty());
+    EXPECT_FALSE(schemaOnly.fullCopy);
+
+    const migrate::Verification full = OnFullCopy(right, live);
+    EXPECT_TRUE(full.fullCopy);
+    EXPECT_EQ(full.backupFailure, "");
+    EXPECT_EQ(full.restoreFailure, "");
+    EXPECT_TRUE(full.copyDifferences.empty());
+    EXPECT_NE(full.scriptFailure.find("Statement failed"), std::string::npos) << full.scriptFailure;
+    EXPECT_NE(full.scriptFailure.find("violation of PRIMARY or UNIQUE KEY constraint \"U_D\" on "
+                                      "table \"T\"\n-Problematic key value is (\"D\" = 7)"),
+              std::string::npos)
+        << full.scriptFailure;
+    EXPECT_EQ(full.tablesCounted, 2);
+    EXPECT_TRUE(full.countedAfter);
+    EXPECT_TRUE(full.changedRows.empty());
+
+    // Without the key the same rows go through whole, to RIGHT without it.
+    const migrate::Verification rest = OnFullCopy(withoutKey, WithoutTheKey());
+    EXPECT_EQ(rest.scriptFailure, "");
+    EXPECT_TRUE(rest.remaining.empty()) << (rest.remaining.empty() ? "" : rest.remaining[0].name);
+    EXPECT_TRUE(rest.changedRows.empty());
+    EXPECT_TRUE(rest.RowsAsWarned());
+}
+
+// A text that deletes a row: the schema converges on both copies, and only the full one sees
+// the row go, a failure unless a warning names its table.
+TEST_F(VerifyRows, RowsThatGoWithoutAWarningNamingTheirTableFail) {
+    std::string text = WithoutTheKey();
+    const auto at = text.find("\nALTER TABLE");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at + 1, "DELETE FROM \"KEEP\" WHERE \"ID\" = 2;\n");
+    EXPECT_TRUE(migrate::VerifyScriptText(left, withoutKey, text).remaining.empty());
+    struct Case {
+        std::set<std::string> warned;
+        bool named;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"T"}, false}, Case{{"KEEP"}, true}}) {
+        const migrate::Verification v = OnFullCopy(withoutKey, text, c.warned);
+        EXPECT_EQ(v.scriptFailure, "");
+        EXPECT_TRUE(v.remaining.empty());
+        EXPECT_EQ(v.tablesCounted, 2);
+        ASSERT_EQ(v.changedRows.size(), 1u);
+        EXPECT_EQ(v.changedRows[0].table, "KEEP");
+        EXPECT_EQ(v.changedRows[0].before, 2);
+        EXPECT_EQ(v.changedRows[0].after, 1);
+        EXPECT_EQ(v.changedRows[0].warned, c.named);
+        EXPECT_EQ(v.RowsAsWarned(), c.named);
+    }
+}
+
+// The tables a generated script's warnings name: a table dropped, written out only with
+// --allow-data-loss.
+TEST_F(VerifyRows, TheTablesAScriptsWarningsName) {
+    fixture::CreateDatabase(Path("W_FEW.FDB"), 3,
+                            {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, D INTEGER)"});
+    const migrate::Script script = migrate::GenerateScript(left, Read(Path("W_FEW.FDB")));
+    EXPECT_EQ(migrate::TablesNamedByWarnings(script, true), std::set<std::string>{"KEEP"});
+    EXPECT_TRUE(migrate::TablesNamedByWarnings(script, false).empty());
 }
 
 }  // namespace
