@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <functional>
 #include <map>
 #include <random>
@@ -326,7 +327,37 @@ private:
     void Comments();
 
     // Marks name as changed: what mentions it must let go of it.
-    void Touch(const std::string& name) { touched_.insert(name); }
+    void Touch(const std::string& name) {
+        touched_.insert(name);
+        touchedObjects_.insert(name);
+    }
+    // Whether LEFT's object uses something that changes. The catalogue tells what it uses: an
+    // object, or a column of a table or view. A model without the catalogue's records (one not
+    // read from a database), or an object the catalogue records nothing for, is scanned for
+    // the names instead.
+    bool UsesChanged(std::initializer_list<schema::DependencyKind> kinds, const std::string& name,
+                     const std::set<std::string>& tokens) const {
+        if (leftUses_.empty() && !L.dependencies.empty()) {
+            for (const auto& d : L.dependencies) leftUses_[{d.dependentKind, d.dependent}].push_back(&d);
+        }
+        bool recorded = false;
+        for (const auto kind : kinds) {
+            const auto found = leftUses_.find({kind, name});
+            if (found == leftUses_.end()) continue;
+            recorded = true;
+            for (const schema::Dependency* d : found->second) {
+                if (d->usedColumn.empty() ? touchedObjects_.count(d->used) != 0
+                                          : touchedColumns_.count({d->used, d->usedColumn}) != 0) {
+                    return true;
+                }
+            }
+        }
+        return !recorded && Mentions(tokens);
+    }
+    std::set<std::string> touchedObjects_;
+    mutable std::map<std::pair<schema::DependencyKind, std::string>,
+                     std::vector<const schema::Dependency*>>
+        leftUses_;
     bool Mentions(const std::set<std::string>& tokens) const {
         const auto& fewer = tokens.size() < touched_.size() ? tokens : touched_;
         const auto& more = &fewer == &tokens ? touched_ : tokens;
@@ -2552,18 +2583,21 @@ void Generator::Code() {
                 }
                 return false;
             };
-            if (viewCandidates[i].differs || Mentions(viewCandidates[i].tokens) ||
+            if (viewCandidates[i].differs ||
+                UsesChanged({schema::DependencyKind::View}, v.name, viewCandidates[i].tokens) ||
                 onStubbed(releasedProcedures) || onStubbed(releasedFunctions)) {
                 releasedViews.insert(v.name);
                 Touch(v.name);
-                for (const auto& c : v.columns) Touch(c.name);
+                for (const auto& c : v.columns) TouchColumn(v.name, c.name);
                 more = true;
             }
         }
         for (std::size_t i = 0; i < L.procedures.size(); ++i) {
             const Procedure& p = L.procedures[i];
             if (!p.package.empty() || releasedProcedures.count(p.name)) continue;
-            if (procedureCandidates[i].differs || Mentions(procedureCandidates[i].tokens)) {
+            if (procedureCandidates[i].differs ||
+                UsesChanged({schema::DependencyKind::Procedure}, p.name,
+                            procedureCandidates[i].tokens)) {
                 releasedProcedures.insert(p.name);
                 more = true;
             }
@@ -2571,7 +2605,9 @@ void Generator::Code() {
         for (std::size_t i = 0; i < L.functions.size(); ++i) {
             const Function& f = L.functions[i];
             if (!f.package.empty() || f.legacy || releasedFunctions.count(f.name)) continue;
-            if (functionCandidates[i].differs || Mentions(functionCandidates[i].tokens)) {
+            if (functionCandidates[i].differs ||
+                UsesChanged({schema::DependencyKind::Function}, f.name,
+                            functionCandidates[i].tokens)) {
                 releasedFunctions.insert(f.name);
                 more = true;
             }
@@ -2579,7 +2615,10 @@ void Generator::Code() {
         for (std::size_t i = 0; i < L.packages.size(); ++i) {
             const Package& p = L.packages[i];
             if (releasedPackages.count(p.name)) continue;
-            if (packageCandidates[i].differs || Mentions(packageCandidates[i].tokens)) {
+            if (packageCandidates[i].differs ||
+                UsesChanged({schema::DependencyKind::PackageBody,
+                             schema::DependencyKind::PackageHeader},
+                            p.name, packageCandidates[i].tokens)) {
                 releasedPackages.insert(p.name);
                 more = true;
             }
@@ -2608,7 +2647,8 @@ void Generator::Code() {
         if (r == nullptr || TriggerText(t, false) != TriggerText(*r, false) ||
             droppedTables_.count(t.relation) ||
             (t.target == TriggerTarget::Table && releasedViews.count(t.relation)) ||
-            Mentions(SourceTokens(t.source.value_or("")))) {
+            UsesChanged({schema::DependencyKind::Trigger}, t.name,
+                        SourceTokens(t.source.value_or("")))) {
             releasedTriggers.insert(t.name);
         }
     }

@@ -351,6 +351,7 @@ private:
 // kind nothing here plans by (users, roles, filters).
 void ReadDependencies(Catalogue& catalogue, Model& model,
                       const std::map<std::string, std::string>& computedColumns,
+                      const std::map<std::string, std::string>& viewFields,
                       const std::map<std::string, std::string>& checkOfTrigger) {
     std::set<std::string> tables, views, triggers, procedures, functions, packages, exceptions,
         sequences, domains, indexes, collations;
@@ -384,10 +385,15 @@ void ReadDependencies(Catalogue& catalogue, Model& model,
                 return known(triggers, name) ? DependencyKind::Trigger : DependencyKind::Other;
             }
             case 3: {
-                const auto c = computedColumns.find(name);
-                if (c == computedColumns.end()) return DependencyKind::Other;
-                out = c->second;
-                return DependencyKind::Column;
+                // A table's computed column first: a view that selects it shares its field.
+                if (const auto c = computedColumns.find(name); c != computedColumns.end()) {
+                    out = c->second;
+                    return DependencyKind::Column;
+                }
+                const auto v = viewFields.find(name);
+                if (v == viewFields.end()) return DependencyKind::Other;
+                out = v->second;
+                return DependencyKind::View;
             }
             case 4: out = name; return known(domains, name) ? DependencyKind::Domain : DependencyKind::Other;
             case 5: out = name; return known(procedures, name) ? DependencyKind::Procedure : DependencyKind::Other;
@@ -599,7 +605,7 @@ Model SchemaReader::Read() {
         gathered.clear();
     };
     // A computed column's implicit domain, by which the catalogue's dependencies name it.
-    std::map<std::string, std::string> computedColumns;
+    std::map<std::string, std::string> computedColumns, viewFields;
     catalogue.Each(kRelationFieldsQuery, [&](const Row& row) {
         const std::string_view relation = row.NameView("RDB$RELATION_NAME");
         std::vector<Column>* columns = nullptr;
@@ -631,6 +637,9 @@ Model SchemaReader::Read() {
         c.identity = !row.IsNull("RDB$IDENTITY_TYPE");
         if (implicit && c.computedSource && columns != nullptr && tableAt.count(relation)) {
             computedColumns.emplace(source, std::string(relation) + "." + c.name);
+        } else if (implicit && columns != nullptr && viewAt.count(relation)) {
+            // A view's expression column: what it reads is what the view reads.
+            viewFields.emplace(source, std::string(relation));
         }
         const std::string generator = row.Name("RDB$GENERATOR_NAME");
         c.description = row.Text("RDB$DESCRIPTION");
@@ -967,7 +976,7 @@ Model SchemaReader::Read() {
     });
     std::sort(model.privileges.begin(), model.privileges.end());
 
-    ReadDependencies(catalogue, model, computedColumns, checkOfTrigger);
+    ReadDependencies(catalogue, model, computedColumns, viewFields, checkOfTrigger);
 
     transaction.Commit();
     return model;

@@ -390,23 +390,26 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
         FakeData data;
         c.rows(data);
         const Script s = GenerateScript(Shop(), right, &data);
+        // The statements that make the loss; the others that carry it (the rest of a rebuild,
+        // the table's positions) wait with them.
         std::vector<const Statement*> lossy;
         for (const auto& statement : s.statements) {
-            if (statement.loss != Loss::None) lossy.push_back(&statement);
+            if (statement.loss != Loss::None && !statement.sharesLoss) lossy.push_back(&statement);
         }
         // One statement, or one rebuild held back whole: the copy is never made without the
         // column it copies, and the old column never dropped without its copy.
         ASSERT_FALSE(lossy.empty());
-        for (const auto* statement : lossy) {
-            EXPECT_EQ(statement->loss, c.loss);
-            EXPECT_EQ(statement->warning, c.warning);
-            if (lossy.size() > 1) {
-                EXPECT_NE(statement->group, 0);
-                EXPECT_EQ(statement->group, lossy[0]->group);
+        for (const auto& statement : s.statements) {
+            if (statement.loss == Loss::None) continue;
+            EXPECT_EQ(statement.loss, c.loss) << statement.text;
+            EXPECT_EQ(statement.warning, c.warning) << statement.text;
+            if (!statement.sharesLoss && lossy.size() > 1) {
+                EXPECT_NE(statement.group, 0);
+                EXPECT_EQ(statement.group, lossy[0]->group);
             }
         }
         for (const auto& statement : s.statements) {
-            if (lossy.size() > 1 && statement.group == lossy[0]->group) {
+            if (lossy[0]->group != 0 && statement.group == lossy[0]->group) {
                 EXPECT_NE(statement.loss, Loss::None) << statement.text;
             }
         }

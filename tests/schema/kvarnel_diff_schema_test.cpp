@@ -813,7 +813,7 @@ TEST_F(KvarnelDiffSchema, EachDatabaseIsReadInOneReadOnlyTransactionAndDetached)
     // One transaction per database, with the three-byte block: version 3, read, concurrency.
     EXPECT_EQ(start, std::vector<std::string>(2, "isc_start_multiple count=1 tpb_length=3 -> 0"));
     // The same number of statements for one table and for thirty.
-    EXPECT_EQ(prepare.size(), 2u * 24u);
+    EXPECT_EQ(prepare.size(), 2u * 25u);
     EXPECT_EQ(commit, std::vector<std::string>(2, "isc_commit_transaction -> 0"));
     EXPECT_TRUE(rollback.empty());
     EXPECT_EQ(detach, std::vector<std::string>(2, "isc_detach_database -> 0"));

@@ -238,6 +238,9 @@ TEST_F(SchemaReaderTest, ReadsWhatEachObjectUsesInTheModelsNames) {
          "T1)), K COMPUTED BY ((SELECT MAX(A) FROM T1)))",
          "CREATE INDEX IX1 ON T2 COMPUTED BY (F1(B))",
          "CREATE VIEW V1 AS SELECT ID, A FROM T1",
+         "CREATE COLLATION UC FOR UTF8 FROM UNICODE CASE INSENSITIVE",
+         "CREATE TABLE T4 (S VARCHAR(5) CHARACTER SET UTF8)",
+         "CREATE VIEW V2 AS SELECT S COLLATE UC AS X, C FROM T4, T1",
          "CREATE PROCEDURE P1 (Q TYPE OF COLUMN T1.A) RETURNS (Z INTEGER) AS BEGIN SELECT "
          "COUNT(*) FROM V1 INTO Z; IF (Z > 5) THEN EXCEPTION E1; Z = GEN_ID(S1, 1); SUSPEND; END",
          "CREATE TRIGGER TR1 FOR V1 BEFORE INSERT AS BEGIN EXECUTE PROCEDURE P1(1) "
@@ -267,6 +270,11 @@ TEST_F(SchemaReaderTest, ReadsWhatEachObjectUsesInTheModelsNames) {
     EXPECT_TRUE(has(K::Trigger, "TR1", K::Procedure, "P1", ""));
     EXPECT_TRUE(has(K::PackageBody, "PK", K::View, "V1", ""));
     EXPECT_TRUE(has(K::Column, "T3.G", K::Function, "PK.G", ""));
+    // A view's expression column reads for the view; a table's computed column it selects
+    // keeps what it reads.
+    EXPECT_TRUE(has(K::View, "V2", K::Collation, "UC", ""));
+    EXPECT_TRUE(has(K::View, "V2", K::Table, "T4", "S"));
+    EXPECT_FALSE(has(K::View, "V2", K::Function, "F1", ""));
     // Nothing of the engine's own objects.
     for (const auto& d : m.dependencies) {
         EXPECT_NE(d.used.rfind("RDB$", 0), 0u) << d.dependent << " " << d.used;
