@@ -3462,8 +3462,9 @@ std::optional<Guard> ScriptGuard(const Script& script, const ScriptTextOptions& 
     block += "END";
     const std::string terminator = BodyTerminator(block);
     guard.text =
-        "-- Ellenőrzés, mielőtt a szkript bármit módosítana: a BAL oldal sémája és a sorainak az "
-        "utasítások által feltételezett számai olyanok-e még, mint a szkript készítésekor.\n"
+        "-- Ellenőrzés, mielőtt a szkript bármit módosítana: a BAL oldal sémája még az-e, "
+        "amelyhez a szkript készült, és a sorainak az utasítások által feltételezett számai "
+        "nem változtak-e.\n"
         "SET TERM " + terminator + " ;\n" + block + terminator + "\nSET TERM ; " + terminator +
         "\n"
         // The counts' dynamic statements hold the indexes they used until the transaction
