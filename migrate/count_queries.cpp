@@ -226,7 +226,7 @@ std::string SchemaFingerprintQuery() {
         "'W|' || " + Text("rf.RDB$RELATION_NAME") + " || '|' || " + Text("rf.RDB$FIELD_NAME") +
         " || '|' || row_number() over (partition by rf.RDB$RELATION_NAME order by " +
         Int("rf.RDB$FIELD_POSITION") + ", rf.RDB$FIELD_NAME)";
-    const std::vector<std::string> parts = {
+    const std::vector<std::string> selects = {
         // Tables, their kind and external file; views and their sources.
         "select 'T|' || " + Text("r.RDB$RELATION_NAME") + " || '|' || case when " +
             Text("r.RDB$EXTERNAL_FILE") +
@@ -337,9 +337,9 @@ std::string SchemaFingerprintQuery() {
             Source("l.RDB$SPECIFIC_ATTRIBUTES") + " from RDB$COLLATIONS l where " + User("l"),
     };
     std::string all;
-    for (const auto& part : parts) {
+    for (const auto& select : selects) {
         if (!all.empty()) all += "\n    union all ";
-        all += part;
+        all += select;
     }
     // The sum stays far below 2^53: exact as a double too, which a dialect 1 sum is.
     return std::string("select count(*), mod(coalesce(sum(mod(hash(d), ") + kModulus +

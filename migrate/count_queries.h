@@ -93,8 +93,8 @@ std::optional<std::string> RowsAndValuesQuery(const std::string& table, const st
 // Each table's record formats so far: its name and their number.
 std::string RecordFormatsQuery();
 
-// LEFT's user schema summed up in two values: how many of its objects and parts it holds, and
-// the sum of a hash of each one's description, taken modulo 2147483647. What goes in is what
+// LEFT's user schema summed up in two values: how many objects, columns and parameters it has,
+// and the sum of a hash of each one's description, taken modulo 2147483647. What goes in is what
 // the schema comparison looks at, as the catalogue stores it: tables, their columns (in their
 // order) with type, domain, NOT NULL, default, computed expression, COLLATE and identity, views
 // and their columns, domains, indexes with their columns, keys, foreign keys and checks with
