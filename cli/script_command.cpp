@@ -16,6 +16,7 @@
 #include <set>
 #include <string_view>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -36,9 +37,28 @@ struct VerificationFacts {
     std::vector<TableRows> rows;
 };
 
+std::string GuardJson(const std::optional<Guard>& guard) {
+    using schema::JsonString;
+    if (!guard) return "null";
+    std::string json = "{\"text\": " + JsonString(guard->text) + ", \"checks\": [";
+    for (std::size_t i = 0; i < guard->checks.size(); ++i) {
+        const GuardCheck& c = guard->checks[i];
+        json += i == 0 ? "\n" : ",\n";
+        std::string expected;
+        for (const long long value : c.expected) {
+            expected += (expected.empty() ? "" : ", ") + std::to_string(value);
+        }
+        json += "    {\"check\": " + JsonString(c.what) + ", \"query\": " + JsonString(c.query) +
+                ", \"expected\": [" + expected + "], \"message\": " + JsonString(c.message) + "}";
+    }
+    json += guard->checks.empty() ? "]}" : "\n  ]}";
+    return json;
+}
+
 std::string StatementsJson(const std::string& left, const std::string& right, const Script& script,
                            bool allowDataLoss, const std::string* failure,
-                           const VerificationFacts* verification) {
+                           const VerificationFacts* verification,
+                           const std::optional<Guard>& guard = std::nullopt) {
     using schema::JsonString;
     std::string json = "{\n  \"left\": {\"path\": " + JsonString(left) +
                        "},\n  \"right\": {\"path\": " + JsonString(right) +
@@ -65,6 +85,8 @@ std::string StatementsJson(const std::string& left, const std::string& right, co
                 ", \"message\": " + JsonString(r.message) + "}";
     }
     json += script.refusals.empty() ? "],\n" : "\n  ],\n";
+    // What the script checks before it changes anything (null when it has no guard).
+    json += "  \"guard\": " + GuardJson(guard) + ",\n";
     // Whole: nothing refused and nothing held back (exit status 3 otherwise).
     bool complete = script.refusals.empty();
     for (const Statement& s : script.statements) complete = complete && !HeldBack(s, allowDataLoss);
@@ -124,6 +146,7 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     Script script;
     schema::Model l, r;
     std::unique_ptr<DatabaseLeftData> data;
+    std::optional<SchemaFingerprint> fingerprint;
     const auto fail = [&](const std::string& message) {
         err << kApplicationTitle << ": " << message << '\n';
         if (json) out << StatementsJson(left, right, {}, options.allowDataLoss, &message, nullptr);
@@ -145,6 +168,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         data = std::make_unique<DatabaseLeftData>(left, l.database.dialect,
                                                   std::move(leftConnection));
         script = GenerateScript(l, r, data.get());
+        // The schema the counts were taken over, in their snapshot: the guard's to check.
+        fingerprint = data->Fingerprint();
         data->Close();
     } catch (const std::exception& failure) {
         return fail(FailureText(failure));
@@ -174,7 +199,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     }
 
     // What is printed is what --verify runs, held-back statements commented out and all.
-    const std::string text = ScriptText(script, {left, right, options.allowDataLoss});
+    const ScriptTextOptions textOptions{left, right, options.allowDataLoss, fingerprint};
+    const std::string text = ScriptText(script, textOptions);
     std::string verification;
     bool converged = false;
     // The verification could not be made: the copy, or isql.
@@ -280,7 +306,8 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
     facts.message = verification;
     if (json) {
         out << StatementsJson(left, right, script, options.allowDataLoss, nullptr,
-                              options.verify ? &facts : nullptr);
+                              options.verify ? &facts : nullptr,
+                              ScriptGuard(script, textOptions));
     } else {
         out << text;
     }

@@ -3,8 +3,7 @@
 #include "firebird/ib_database.h"
 #include "firebird/ib_statement.h"
 #include "firebird/ib_transaction.h"
-#include "firebird/sql_quote.h"
-#include "migrate/sql_text.h"
+#include "migrate/count_queries.h"
 
 #include <exception>
 
@@ -31,19 +30,6 @@ void DatabaseLeftData::Close() {
         database_->Disconnect();
         database_.reset();
     }
-}
-
-// A count is asked only with names the dialect can write: one it cannot would be read as other
-// SQL than a name (dialect 1 writes names bare), and its count is unknown.
-bool DatabaseLeftData::Writable(const std::vector<std::string>& names) const {
-    for (const auto& name : names) {
-        if (!name.empty() && !WritableName(name, dialect_)) return false;
-    }
-    return true;
-}
-
-std::string DatabaseLeftData::Name(const std::string& name) const {
-    return dialect_ < 3 ? name : QuoteIdentifier(name);
 }
 
 void DatabaseLeftData::Open() {
@@ -98,13 +84,13 @@ std::optional<long long> DatabaseLeftData::Count(const std::string& query) {
 
 bool DatabaseLeftData::CountWith(const std::string& table, const std::string& column,
                                  TableCounts& counts) {
+    const auto query = RowsAndValuesQuery(table, column, dialect_);
+    if (!query) return false;
     std::optional<long long> rows, values;
-    const bool done = Query(
-        "select count(*), count(" + Name(column) + ") from " + Name(table),
-        [&](const ib::SqlDescriptor& row) {
-            rows = row.IsNull(0) ? 0 : row.Integer(0);
-            values = row.IsNull(1) ? 0 : row.Integer(1);
-        });
+    const bool done = Query(*query, [&](const ib::SqlDescriptor& row) {
+        rows = row.IsNull(0) ? 0 : row.Integer(0);
+        values = row.IsNull(1) ? 0 : row.Integer(1);
+    });
     if (!done || !rows || !values) return false;
     counts.counted = true;
     counts.rows = rows;
@@ -112,11 +98,17 @@ bool DatabaseLeftData::CountWith(const std::string& table, const std::string& co
     return true;
 }
 
+std::optional<long long> DatabaseLeftData::Count(const Premise& premise) {
+    const auto query = CountQuery(premise, dialect_);
+    if (!query) return std::nullopt;
+    return Count(*query);
+}
+
 std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
-    if (!Writable({table})) return std::nullopt;
+    if (!CountQuery(Premise::Rows(table), dialect_)) return std::nullopt;
     TableCounts& counts = tables_[table];
     if (!counts.counted) {
-        counts.rows = Count("select count(*) from " + Name(table));
+        counts.rows = Count(Premise::Rows(table));
         counts.counted = true;
     }
     return counts.rows;
@@ -124,101 +116,51 @@ std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
 
 std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
                                                  const std::string& column) {
-    if (!Writable({table, column})) return std::nullopt;
+    const Premise nulls = Premise::Column(CountKind::Nulls, table, column);
+    if (!CountQuery(nulls, dialect_)) return std::nullopt;
     TableCounts& counts = tables_[table];
     if (const auto found = counts.nulls.find(column); found != counts.nulls.end()) {
         return found->second;
     }
     if (CountWith(table, column, counts)) return counts.nulls[column];
-    return Count("select count(*) from " + Name(table) + " where " + Name(column) + " is null");
+    return Count(nulls);
 }
 
 std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
                                                       const std::vector<std::string>& columns,
                                                       const std::vector<std::string>& collations) {
-    if (!Writable({table}) || !Writable(columns) || !Writable(collations)) return std::nullopt;
-    // The engine's rule for a unique key: rows repeat when their values are equal column by
-    // column, a NULL beside a value equal to a NULL there, unless every column is NULL. GROUP BY
-    // puts NULLs together as the key does; only the rows NULL in every column go free.
-    std::string list, anyValue;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string& c = columns[i];
-        if (!list.empty()) {
-            list += ", ";
-            anyValue += " or ";
-        }
-        list += Name(c);
-        if (i < collations.size() && !collations[i].empty()) list += " collate " + Name(collations[i]);
-        anyValue += Name(c) + " is not null";
-    }
-    return Count("select coalesce(sum(n), 0) from (select count(*) as n from " + Name(table) +
-                 " where " + anyValue + " group by " + list + " having count(*) > 1)");
+    return Count(Premise::Duplicates(table, columns, collations));
 }
 
 std::optional<long long> DatabaseLeftData::Orphans(
     const std::string& table, const std::vector<std::string>& columns,
     const std::string& referenced, const std::vector<std::string>& referencedColumns) {
-    if (!Writable({table}) || !Writable(columns) || !Writable(referencedColumns) ||
-        (!referenced.empty() && !Writable({referenced}))) {
-        return std::nullopt;
-    }
-    std::string notNull, match;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) notNull += " and ";
-        notNull += "c." + Name(columns[i]) + " is not null";
-        if (i < referencedColumns.size()) {
-            match += " and p." + Name(referencedColumns[i]) + " = c." + Name(columns[i]);
-        }
-    }
-    std::string query = "select count(*) from " + Name(table) + " c where " + notNull;
-    if (!referenced.empty()) {
-        query += " and not exists (select 1 from " + Name(referenced) + " p where 1 = 1" + match +
-                 ")";
-    }
-    return Count(query);
+    return Count(Premise::Orphans(table, columns, referenced, referencedColumns));
 }
 
 std::optional<long long> DatabaseLeftData::Misfits(const std::string& table,
                                                    const std::string& column,
                                                    const schema::DataType& to) {
-    if (!Writable({table, column}) || !to.dimensions.empty()) return std::nullopt;
-    const std::string c = Name(column);
-    std::string misfit;
-    if (to.fieldType == 14 || to.fieldType == 37) {
-        const int characters = to.charLength.value_or(to.length);
-        misfit = "char_length(trim(trailing from " + c + ")) > " + std::to_string(characters);
-    } else if ((to.fieldType == 7 || to.fieldType == 8 || to.fieldType == 16) && to.scale <= 0) {
-        // The storage's range, in the type's scale; a value at its edge that rounds over it
-        // counts as one that does not fit.
-        const char* bounds[] = {"-32768", "32767", "-2147483648", "2147483647",
-                                "-9223372036854775808", "9223372036854775807"};
-        const int at = to.fieldType == 7 ? 0 : to.fieldType == 8 ? 2 : 4;
-        std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
-        if (to.fieldType == 16) {
-            // Beyond what a double holds exactly: compared as exact numbers.
-            misfit = c + " * 1" + (to.scale == 0 ? "" : std::string(-to.scale, '0')) +
-                     " not between " + bounds[at] + " and " + bounds[at + 1];
-        } else {
-            misfit = c + " not between " + std::string(bounds[at]) + scale + " and " +
-                     bounds[at + 1] + scale;
-        }
-    } else {
-        return std::nullopt;
-    }
-    return Count("select count(*) from " + Name(table) + " where " + misfit);
+    return Count(Premise::Misfits(table, column, to));
+}
+
+std::optional<SchemaFingerprint> DatabaseLeftData::Fingerprint() {
+    std::optional<SchemaFingerprint> fingerprint;
+    const bool done = Query(SchemaFingerprintQuery(), [&](const ib::SqlDescriptor& row) {
+        fingerprint = SchemaFingerprint{row.Integer(0), row.Integer(1)};
+    });
+    if (!done) return std::nullopt;
+    return fingerprint;
 }
 
 std::optional<long long> DatabaseLeftData::RecordFormats(const std::string& table) {
     if (!formats_) {
         std::map<std::string, long long> formats;
-        const bool done = Query(
-            "select r.RDB$RELATION_NAME, count(*) from RDB$FORMATS f join RDB$RELATIONS r on "
-            "r.RDB$RELATION_ID = f.RDB$RELATION_ID group by r.RDB$RELATION_NAME",
-            [&](const ib::SqlDescriptor& row) {
-                std::string name = row.Text(0);
-                while (!name.empty() && name.back() == ' ') name.pop_back();
-                formats[name] = row.Integer(1);
-            });
+        const bool done = Query(RecordFormatsQuery(), [&](const ib::SqlDescriptor& row) {
+            std::string name = row.Text(0);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            formats[name] = row.Integer(1);
+        });
         formatsKnown_ = done;
         formats_ = std::move(formats);
     }

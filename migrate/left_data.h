@@ -6,8 +6,11 @@
 // closed by Close() (or when the reader goes). A column's NULLs are counted with its table's
 // rows by one statement, and a table's rows are counted once; the record formats of all tables
 // by one statement. A count the engine refuses (the user may not read the table) is unknown; a
-// connection that cannot be made is a failure.
+// connection that cannot be made is a failure. Every query's text comes from count_queries.h,
+// which the script's guard runs again; so does the fingerprint of LEFT's schema, taken in the
+// same snapshot.
 
+#include "migrate/count_queries.h"
 #include "migrate/script_generator.h"
 
 #include <functional>
@@ -44,6 +47,10 @@ public:
     std::optional<long long> Misfits(const std::string& table, const std::string& column,
                                      const schema::DataType& to) override;
 
+    // LEFT's schema summed up by SchemaFingerprintQuery(), in the snapshot of the counts;
+    // std::nullopt when the engine refused the query.
+    std::optional<SchemaFingerprint> Fingerprint();
+
     // Commits the read-only transaction and detaches; a failure is raised.
     void Close();
 
@@ -64,11 +71,11 @@ private:
     bool Query(const std::string& query,
                const std::function<void(const ib::SqlDescriptor&)>& row);
     std::optional<long long> Count(const std::string& query);
+    // The premise's count by CountQuery(); unknown when it has no query.
+    std::optional<long long> Count(const Premise& premise);
     // Counts the table's rows and the column's NULLs by one statement. False when the engine
     // refused it.
     bool CountWith(const std::string& table, const std::string& column, TableCounts& counts);
-    bool Writable(const std::vector<std::string>& names) const;
-    std::string Name(const std::string& name) const;
 
     std::string path_;
     int dialect_;

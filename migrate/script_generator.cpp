@@ -274,6 +274,16 @@ private:
         s.loss = loss;
         s.warning = std::move(warning);
     }
+    // The statement is safe by a count of LEFT's rows that was 0, or that could not be made (a
+    // table KORVENT may not read): the guard counts it, as the script's user, before anything
+    // changes, and stops the script unless it is 0.
+    static void Rely(Statement& s, Premise premise, const std::optional<long long>& count) {
+        if (!count || *count == 0) s.premises.push_back(std::move(premise));
+    }
+    static Premise RowsOf(const std::string& table) { return Premise::Rows(table); }
+    static Premise NullsOf(const std::string& table, const std::string& column) {
+        return Premise::Column(CountKind::Nulls, table, column);
+    }
     // A loss the engine refuses the statement over: rows counted that it would not take.
     void LoseOverRows(Statement& s, Loss loss, const std::optional<long long>& count,
                       std::string warning) {
@@ -433,6 +443,7 @@ private:
                      " doménre kerül, de " + Count(nulls) + " sora NULL (" + Count(Rows(table)) +
                      " sorból).");
         }
+        Rely(s, NullsOf(table, column), nulls);
     }
 
     // For each of a table's columns, RIGHT's collation where it is not LEFT's: a key over them
@@ -1467,18 +1478,22 @@ void Generator::Basics() {
             if (r->notNull && data_ != nullptr) {
                 std::optional<long long> nulls = 0;
                 std::vector<std::string> columns;
+                std::vector<Premise> premises;
                 for (const auto& t : L.tables) {
                     for (const auto& c : t.columns) {
                         if (c.domain != d.name || c.notNull || c.computedSource) continue;
                         columns.push_back(t.name + "." + c.name);
                         const auto n = Nulls(t.name, c.name);
                         nulls = nulls && n ? std::optional<long long>(*nulls + *n) : std::nullopt;
+                        premises.push_back(NullsOf(t.name, c.name));
                     }
                 }
                 if (!nulls || *nulls > 0) {
                     LoseOverRows(set, Loss::NotNullOverNulls, nulls,
                          "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
                              Joined(columns) + ") " + Count(nulls) + " NULL érték van.");
+                } else {
+                    for (auto& premise : premises) Rely(set, std::move(premise), 0);
                 }
             }
         }
@@ -1831,8 +1846,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             }
         }
         const std::string temporary = Temporary("KV$", c.name, true);
-        count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
-                  "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
+        auto& add = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                               "ALTER TABLE " + table + " ADD " + ColumnDefinition(added, temporary)));
+        // An identity column is added only to a table without rows (else it was refused).
+        if (n.identity) Rely(add, RowsOf(l.name), Rows(l.name));
         appended.push_back(c.name);
         copiedTables_.insert(l.name);
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
@@ -1849,6 +1866,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
                      " nem NULL értéknek kell beleférnie" +
                      (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
+            Rely(update, Premise::Misfits(l.name, c.name, *n.type), misfits);
             // A string made a number, a date or another character set: whether each value
             // converts is not counted, and one that does not stops the copy midway.
             const bool converts = IsString(*c.type) &&
@@ -1857,6 +1875,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             if (!misfits && converts) {
                 const auto values = Values(l.name, c.name);
                 if (!values || *values > 0) update.failsOnRows = true;
+                Rely(update, Premise::Column(CountKind::Values, l.name, c.name), values);
             }
         }
         auto& drop = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
@@ -1891,6 +1910,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból).");
             }
+            if (!c.notNull) Rely(s, NullsOf(l.name, c.name), nulls);
         }
         rebuiltColumns_.insert({l.name, c.name});
         columnGroup_[{l.name, c.name}] = group_;
@@ -2020,6 +2040,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból).");
             }
+            if (n.notNull) Rely(s, NullsOf(l.name, c.name), nulls);
         }
     }
     // New columns and computed ones made again, in RIGHT's order: stored ones first, computed
@@ -2059,6 +2080,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                      " IDENTITY oszlop csak üres táblába vehető fel, a táblának " +
                                      Count(rows) + " sora van.");
                 }
+                Rely(s, RowsOf(l.name), rows);
             } else if (c == nullptr && notNull && !filled && !computed) {
                 const auto rows = Rows(l.name);
                 if (!rows || *rows > 0) {
@@ -2067,6 +2089,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                              " NOT NULL oszlop alapérték nélkül kerül a táblába, amelynek " +
                              Count(rows) + " sora van.");
                 }
+                Rely(s, RowsOf(l.name), rows);
             }
             // A column's place is set with its add: held back, the add holds it back too.
             if (s.loss != Loss::None && s.group == 0) s.group = ++groups_;
@@ -2257,10 +2280,10 @@ void Generator::Constraints() {
                 }
             }
             if (lt != nullptr && !there.empty()) {
-                const auto duplicates =
-                    anyNew ? data_->Duplicates(c->table, there, NewCollations(c->table, there))
-                           : data_->Duplicates(c->table, c->columns,
-                                               NewCollations(c->table, c->columns));
+                const std::vector<std::string>& counted = anyNew ? there : c->columns;
+                const auto collations = NewCollations(c->table, counted);
+                const auto duplicates = data_->Duplicates(c->table, counted, collations);
+                Rely(s, Premise::Duplicates(c->table, counted, collations), duplicates);
                 if (!duplicates || *duplicates > 0) {
                     LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +
@@ -2332,6 +2355,7 @@ void Generator::ForeignKeyRows(Statement& s, const Constraint& c,
         for (const auto& t : L.tables) tableThere = tableThere || t.name == c.table;
         if (!tableThere) return;
         const auto rows = Rows(c.table);
+        Rely(s, RowsOf(c.table), rows);
         if (!rows || *rows > 0) {
             Lose(s, Loss::ForeignKeyOverOrphans,
                  "A(z) " + c.table + " (" + Joined(c.columns) + ") idegen kulcsa alatt " +
@@ -2342,8 +2366,12 @@ void Generator::ForeignKeyRows(Statement& s, const Constraint& c,
         return;
     }
     const bool parent = has(c.referencedTable, c.referencedColumns);
-    const auto orphans = data_->Orphans(c.table, c.columns, parent ? c.referencedTable : "",
-                                        parent ? c.referencedColumns : std::vector<std::string>());
+    Premise orphaned =
+        Premise::Orphans(c.table, c.columns, parent ? c.referencedTable : "",
+                         parent ? c.referencedColumns : std::vector<std::string>());
+    const auto orphans = data_->Orphans(orphaned.table, orphaned.columns, orphaned.referenced,
+                                        orphaned.referencedColumns);
+    Rely(s, std::move(orphaned), orphans);
     if (!orphans || *orphans > 0) {
         LoseOverRows(s, Loss::ForeignKeyOverOrphans, orphans,
              "A(z) " + c.table + " (" + Joined(c.columns) + ") idegen kulcsa alatt " +
@@ -2433,8 +2461,9 @@ void Generator::Indexes() {
                 }
             }
             if (allThere) {
-                const auto duplicates =
-                    data_->Duplicates(i->table, i->segments, NewCollations(i->table, i->segments));
+                const auto collations = NewCollations(i->table, i->segments);
+                const auto duplicates = data_->Duplicates(i->table, i->segments, collations);
+                Rely(s, Premise::Duplicates(i->table, i->segments, collations), duplicates);
                 if (!duplicates || *duplicates > 0) {
                     LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + name + " egyedi index alatt (" + i->table + ": " +
@@ -2455,6 +2484,7 @@ void Generator::Indexes() {
             bool there = false;
             for (const auto& t : L.tables) there = there || (t.name == i->table && !droppedTables_.count(t.name));
             const auto rows = there ? Rows(i->table) : std::optional<long long>(0);
+            if (there) Rely(s, RowsOf(i->table), rows);
             if (!rows || *rows > 0) {
                 Lose(s, Loss::UniqueOverDuplicates,
                      "A(z) " + name + " egyedi index kifejezése (" + i->table + ") a tábla " +
@@ -3487,6 +3517,7 @@ Script Generator::Run() {
         for (auto& s : list) script.statements.push_back(std::move(s));
     }
     script.refusals = std::move(refusals_);
+    script.dialect = dialect_;
     return script;
 }
 
@@ -3593,6 +3624,118 @@ int WrittenStatements(const Script& script, bool allowDataLoss) {
     return n;
 }
 
+namespace {
+
+const char* CountName(CountKind kind) {
+    switch (kind) {
+        case CountKind::Rows: return "rows";
+        case CountKind::Nulls: return "nulls";
+        case CountKind::Values: return "values";
+        case CountKind::Duplicates: return "duplicates";
+        case CountKind::Orphans: return "orphans";
+        case CountKind::Misfits: return "misfits";
+    }
+    return "";
+}
+
+// A name from the database as a message shows it: UTF-8 text on one line.
+std::string Shown(const std::string& name) { return EscapeControls(ShowIllFormedBytes(name)); }
+
+constexpr const char* kGuardStops = " A szkript leállt, mielőtt bármit módosított volna.";
+
+std::string PremiseMessage(const Premise& p, int dialect) {
+    const std::string table = Shown(p.table);
+    const std::string column = p.columns.empty() ? std::string() : table + "." + Shown(p.columns[0]);
+    std::string columns;
+    for (const auto& c : p.columns) columns += (columns.empty() ? "" : ", ") + Shown(c);
+    const std::string wereNot = ", pedig a szkript készítésekor nem voltak.";
+    switch (p.kind) {
+        case CountKind::Rows:
+            return "A(z) " + table + " táblában sorok vannak, pedig a szkript készítésekor üres volt.";
+        case CountKind::Nulls: return "A(z) " + column + " oszlopban NULL értékek vannak" + wereNot;
+        case CountKind::Values:
+            return "A(z) " + column + " oszlopban nem NULL értékek vannak" + wereNot;
+        case CountKind::Duplicates:
+            return "A(z) " + table + " (" + columns + ") oszlopaiban ismétlődő értékek vannak" +
+                   wereNot;
+        case CountKind::Orphans:
+            if (p.referenced.empty()) {
+                return "A(z) " + table + " (" + columns +
+                       ") oszlopaiban az új szülőtáblában nem létező értékek vannak" + wereNot;
+            }
+            return "A(z) " + table + " (" + columns + ") oszlopaiban a(z) " + Shown(p.referenced) +
+                   " táblában nem létező értékek vannak" + wereNot;
+        case CountKind::Misfits:
+            return "A(z) " + column + " oszlopban az új típusba (" + TypeDdl(p.to, dialect) +
+                   ") nem férő értékek vannak" + wereNot;
+    }
+    return {};
+}
+
+// The PSQL that stops the block with message: the engine's conversion error shows the text
+// whole (a text blob's conversion has no length limit, a string's has), and in no character
+// set it would have to convert.
+std::string Stop(const std::string& message) {
+    return "CAST(CAST(" + StringLiteral(message) +
+           " AS BLOB SUB_TYPE TEXT CHARACTER SET OCTETS) AS TIMESTAMP)";
+}
+
+}  // namespace
+
+std::optional<Guard> ScriptGuard(const Script& script, const ScriptTextOptions& options) {
+    if (WrittenStatements(script, options.allowDataLoss) == 0) return std::nullopt;
+    Guard guard;
+    if (options.fingerprint) {
+        guard.checks.push_back(
+            {"schema", SchemaFingerprintQuery(),
+             {options.fingerprint->objects, options.fingerprint->hash},
+             "A BAL oldali adatbázis sémája megváltozott a szkript készítése óta, vagy a szkript "
+             "nem ehhez az adatbázishoz készült." +
+                 std::string(kGuardStops)});
+    }
+    std::set<std::string> asked;
+    for (const auto& s : script.statements) {
+        if (HeldBack(s, options.allowDataLoss)) continue;
+        for (const auto& premise : s.premises) {
+            const auto query = CountQuery(premise, script.dialect);
+            if (!query || !asked.insert(*query).second) continue;
+            guard.checks.push_back({CountName(premise.kind), *query, {0},
+                                    PremiseMessage(premise, script.dialect) + kGuardStops});
+        }
+    }
+    if (guard.checks.empty()) return std::nullopt;
+
+    std::string block =
+        "EXECUTE BLOCK AS\n"
+        "  DECLARE n DOUBLE PRECISION;\n"
+        "  DECLARE h DOUBLE PRECISION;\n"
+        "  DECLARE stop TIMESTAMP;\n"
+        "BEGIN\n";
+    for (const auto& check : guard.checks) {
+        if (check.what == "schema") {
+            block += "  -- A BAL oldal sémája.\n  " + check.query + "\n  INTO :n, :h;\n" +
+                     "  IF (n <> " + std::to_string(check.expected[0]) + " OR h <> " +
+                     std::to_string(check.expected[1]) + ") THEN\n    stop = " +
+                     Stop(check.message) + ";\n";
+            continue;
+        }
+        block += "  EXECUTE STATEMENT " + StringLiteral(check.query) + " INTO :n;\n" +
+                 "  IF (n <> 0) THEN\n    stop = " + Stop(check.message) + ";\n";
+    }
+    block += "END";
+    const std::string terminator = BodyTerminator(block);
+    guard.text =
+        "-- Ellenőrzés, mielőtt a szkript bármit módosítana: a BAL oldal sémája még az-e, "
+        "amelyhez a szkript készült, és a sorainak az utasítások által feltételezett számai "
+        "nem változtak-e.\n"
+        "SET TERM " + terminator + " ;\n" + block + terminator + "\nSET TERM ; " + terminator +
+        "\n"
+        // The counts' dynamic statements hold the indexes they used until the transaction
+        // ends: a DROP INDEX after them would find its index in use.
+        "COMMIT;\n";
+    return guard;
+}
+
 std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
     // Names, paths and warnings come from the databases and the command line: in a comment
     // each is escaped, so that a line feed in one cannot end the comment and start a
@@ -3610,6 +3753,7 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         text += "-- NEM MEGOLDHATÓ: " + shown(r.object) + ": " + shown(r.message) + "\n";
     }
     text += "\n";
+    if (const auto guard = ScriptGuard(script, options)) text += guard->text + "\n";
     // A COMMIT only where a statement ran since the last one.
     bool pending = false;
     const auto commit = [&] {

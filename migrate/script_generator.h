@@ -15,6 +15,7 @@
 // is rebuilt: a new column, an UPDATE that copies, the old column dropped, the new one renamed
 // and moved to its place. What cannot be made at all is named in `refusals`.
 
+#include "migrate/count_queries.h"
 #include "schema/model.h"
 #include "schema/schema_compare.h"
 
@@ -96,6 +97,10 @@ struct Statement {
     // The loss is its group's, which another statement of the group makes: the warning is
     // written above that one.
     bool sharesLoss = false;
+    // The counts of LEFT's rows that the statement was found safe by, each of them 0 when the
+    // script was made (no NULLs under a new NOT NULL, no repeating values under a new unique
+    // key, ...): the script's guard counts them again before anything changes.
+    std::vector<Premise> premises;
 };
 
 struct Refusal {
@@ -107,6 +112,7 @@ struct Refusal {
 struct Script {
     std::vector<Statement> statements;
     std::vector<Refusal> refusals;
+    int dialect = 3;  // LEFT's: the dialect the statements and the guard's counts are written in
 };
 
 struct GenerateOptions {
@@ -127,12 +133,38 @@ struct ScriptTextOptions {
     std::string leftName;  // for the header comment
     std::string rightName;
     bool allowDataLoss = false;  // write statements that can lose data, not commented out
+    // LEFT's schema as SchemaFingerprintQuery() summed it up when the script was made; without
+    // it the guard does not check the schema.
+    std::optional<SchemaFingerprint> fingerprint = std::nullopt;
 };
 
-// The isql script: a header naming both sides, every statement with its terminator, COMMIT
-// where one is asked for, the refusals as comments. Without allowDataLoss a statement with a
-// loss is written commented out, its warning above it; so is one that fails on LEFT's rows,
-// whatever allowDataLoss says.
+// One check of the guard: a query whose values must be as they were when the script was made,
+// and the Hungarian message the guard stops the script with when they are not.
+struct GuardCheck {
+    std::string what;   // "schema", or the premise's count: "rows", "nulls", ...
+    std::string query;  // as the guard runs it
+    std::vector<long long> expected;  // the query's values then
+    std::string message;
+};
+
+// What the script runs before it changes anything: one EXECUTE BLOCK, with the SET TERM around
+// it, that stops isql -b with the check's message (as the engine's "conversion error from
+// string" of it) when LEFT's schema is not the one the script was made for, or when a count a
+// written statement relies on is no longer 0. The schema first; each count is run only then, as
+// a dynamic statement, so that one over a column that went cannot keep the block from starting.
+struct Guard {
+    std::vector<GuardCheck> checks;
+    std::string text;  // with its SET TERM lines and a COMMIT, ending in a line end
+};
+
+// The guard of the script as options write it: std::nullopt when no statement is written out
+// or there is nothing to check (no fingerprint, no premise of a written statement).
+std::optional<Guard> ScriptGuard(const Script& script, const ScriptTextOptions& options);
+
+// The isql script: a header naming both sides, the guard, every statement with its terminator,
+// COMMIT where one is asked for, the refusals as comments. Without allowDataLoss a statement
+// with a loss is written commented out, its warning above it; so is one that fails on LEFT's
+// rows, whatever allowDataLoss says.
 std::string ScriptText(const Script& script, const ScriptTextOptions& options);
 
 // Whether the statement is written commented out.

@@ -8,6 +8,7 @@
 #include "firebird/ib_database.h"
 #include "migrate/left_data.h"
 #include "migrate/script_generator.h"
+#include "migrate/sql_text.h"
 #include "migrate/verify.h"
 #include "schema/schema_reader.h"
 #include "tests/fixture/database_fixture.h"
@@ -3219,6 +3220,324 @@ TEST_F(VerifyRows, TheTablesAScriptsWarningsName) {
     const migrate::Script script = migrate::GenerateScript(left, Read(Path("W_FEW.FDB")));
     EXPECT_EQ(migrate::TablesNamedByWarnings(script, true), std::set<std::string>{"KEEP"});
     EXPECT_TRUE(migrate::TablesNamedByWarnings(script, false).empty());
+}
+
+// The guard: what the script was made for, checked before it changes anything.
+
+// LEFT with rows that the script's statements rely on: NOT NULL over a column without NULLs, a
+// unique key over values that do not repeat, a foreign key over rows whose parents are there, a
+// string narrowed over values that fit (written with --allow-data-loss only); RIGHT is LEFT with
+// those and a new table.
+std::vector<std::string> GuardedSide(bool right) {
+    std::vector<std::string> side = {
+        "CREATE TABLE PARENT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))",
+        right ? "CREATE TABLE CHILD (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10) NOT NULL, "
+                "PARENT_ID INTEGER REFERENCES PARENT, NOTE VARCHAR(10) CHARACTER SET UTF8, "
+                "SCORE INTEGER, CONSTRAINT UQ_CODE UNIQUE (CODE))"
+              : "CREATE TABLE CHILD (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), "
+                "PARENT_ID INTEGER, NOTE VARCHAR(30) CHARACTER SET UTF8, SCORE INTEGER)",
+        "CREATE TABLE OTHER (A INTEGER, B VARCHAR(5))",
+        "CREATE TABLE SPARE (A INTEGER)",
+        "CREATE PROCEDURE P_COUNT RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM CHILD INTO "
+        ":N; END",
+        "GRANT SELECT ON PARENT TO KORVENT",
+        "GRANT SELECT ON CHILD TO KORVENT",
+        "GRANT SELECT ON OTHER TO KORVENT",
+        "INSERT INTO PARENT VALUES (1, 'egy')",
+        "INSERT INTO PARENT VALUES (2, 'ketto')",
+        "INSERT INTO CHILD VALUES (10, 'a', 1, 'rovid', 7)",
+        "INSERT INTO CHILD VALUES (11, 'b', 2, 'ez is', 8)",
+        "INSERT INTO CHILD VALUES (12, 'c', NULL, NULL, 9)",
+    };
+    if (right) side.push_back("CREATE TABLE EXTRA (X INTEGER)");
+    return side;
+}
+
+// Every column there is, also when a case dropped one.
+const char* const kGuardedRows =
+    "SELECT * FROM CHILD ORDER BY ID;\nSELECT * FROM PARENT ORDER BY ID;\n"
+    "SELECT * FROM OTHER ORDER BY 1";
+
+constexpr const char* kGuardStopped = " A szkript leállt, mielőtt bármit módosított volna.";
+constexpr const char* kSchemaChanged =
+    "A BAL oldali adatbázis sémája megváltozott a szkript készítése óta, vagy a szkript nem "
+    "ehhez az adatbázishoz készült.";
+
+class GuardTest : public KvarnelDiffScript {
+protected:
+    // The script run as its header says: IsqlCommand (isql-fb -b -nodbtriggers -ch UTF8 -i
+    // FILE -user SYSDBA DATABASE), with a lock directory of its own.
+    ProgramRun RunAsTheHeaderSays(const std::string& database, const std::string& script) {
+        const std::string file = dir.File("guarded-" + std::to_string(++runs) + ".sql");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << script;
+        }
+        const std::string lock = dir.File("guard-lock-" + std::to_string(runs));
+        std::filesystem::create_directories(lock);
+        const auto command = migrate::IsqlCommand(file, database);
+        QStringList args;
+        for (std::size_t i = 1; i < command.size(); ++i) args << QString::fromStdString(command[i]);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIREBIRD_LOCK", QString::fromStdString(lock));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QString::fromStdString(command[0]), args);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        std::filesystem::remove_all(lock);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), ""};
+    }
+
+    // A copy of left, changed by `change` (each statement in its own transaction), on which the
+    // script is run: it stops at the guard with message, and the copy's schema and rows are as
+    // they were before the script.
+    void Stops(const std::string& left, const std::string& script, int dialect,
+               const std::vector<std::string>& change, const std::string& message,
+               const std::string& rows) {
+        const std::string work = dir.File("GUARDED_" + std::to_string(++runs) + ".FDB");
+        std::filesystem::copy_file(left, work);
+        fixture::Execute(work, dialect, change);
+        const auto schema = Extracted(work);
+        const std::string before = Rows(work, rows);
+        const ProgramRun r = RunAsTheHeaderSays(work, script);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("conversion error from string \"" + message + kGuardStopped + "\""),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(Extracted(work), schema) << r.out;
+        EXPECT_EQ(Rows(work, rows), before);
+        std::filesystem::remove(work);
+    }
+
+    // The script on an untouched copy of left: it runs whole, and the copy is like right.
+    void RunsWholeAndConverges(const std::string& left, const std::string& right,
+                               const std::string& script, const std::string& rows) {
+        const std::string work = dir.File("UNTOUCHED_" + std::to_string(++runs) + ".FDB");
+        std::filesystem::copy_file(left, work);
+        const std::string before = Rows(work, rows);
+        const ProgramRun r = RunAsTheHeaderSays(work, script);
+        EXPECT_EQ(r.status, 0) << r.out << "\n--- script:\n" << script;
+        const ProgramRun schema =
+            Diff({"--schema", QString::fromStdString(work), QString::fromStdString(right)});
+        EXPECT_EQ(schema.status, 0) << schema.out;
+        EXPECT_EQ(Rows(work, rows), before);
+        std::filesystem::remove(work);
+    }
+};
+
+// The script made, LEFT's rows or schema changed afterwards: run as its header says, it stops
+// at its guard with the Hungarian message of what changed, before it changes anything.
+TEST_F(GuardTest, AScriptStopsBeforeAnyChangeWhenLeftIsNoLongerWhatItWasMadeFor) {
+    const std::string left = Path("G_L.FDB"), right = Path("G_R.FDB");
+    fixture::CreateDatabase(left, 3, GuardedSide(false));
+    fixture::CreateDatabase(right, 3, GuardedSide(true));
+    const ProgramRun made = Script(left, right);
+    ASSERT_EQ(made.status, 1) << made.err << made.out;
+    // The header names the command the guard stops.
+    const auto command = migrate::IsqlCommand("szkript.sql", "<BAL>");
+    std::string header = "-- Futtatás:";
+    for (const auto& word : command) header += " " + word;
+    EXPECT_TRUE(HasLine(made.out, header)) << made.out;
+    // One block, before the first statement.
+    EXPECT_EQ(made.out.find("EXECUTE BLOCK"), made.out.rfind("EXECUTE BLOCK")) << made.out;
+    EXPECT_LT(made.out.find("EXECUTE BLOCK"), made.out.find("ALTER TABLE")) << made.out;
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> change;
+        std::string message;
+    };
+    const std::string nulls = "A(z) CHILD.CODE oszlopban NULL értékek vannak, pedig a szkript "
+                              "készítésekor nem voltak.";
+    const std::vector<Case> cases = {
+        {"a NULL under the new NOT NULL", {"INSERT INTO CHILD VALUES (13, NULL, 1, 'x', 1)"},
+         nulls},
+        {"a value made NULL under the new NOT NULL", {"UPDATE CHILD SET CODE = NULL WHERE ID = 10"},
+         nulls},
+        {"a repeated value under the new unique key",
+         {"INSERT INTO CHILD VALUES (13, 'a', 1, 'x', 1)"},
+         "A(z) CHILD (CODE) oszlopaiban ismétlődő értékek vannak, pedig a szkript készítésekor "
+         "nem voltak."},
+        {"an orphan under the new foreign key", {"INSERT INTO CHILD VALUES (13, 'd', 5, 'x', 1)"},
+         "A(z) CHILD (PARENT_ID) oszlopaiban a(z) PARENT táblában nem létező értékek vannak, "
+         "pedig a szkript készítésekor nem voltak."},
+        {"a parent gone from under the new foreign key", {"DELETE FROM PARENT WHERE ID = 2"},
+         "A(z) CHILD (PARENT_ID) oszlopaiban a(z) PARENT táblában nem létező értékek vannak, "
+         "pedig a szkript készítésekor nem voltak."},
+        {"a value the narrowed column cannot hold",
+         {"INSERT INTO CHILD VALUES (13, 'd', 1, 'tizenegy betu', 1)"},
+         "A(z) CHILD.NOTE oszlopban az új típusba (VARCHAR(10) CHARACTER SET UTF8) nem férő "
+         "értékek vannak, pedig a szkript készítésekor nem voltak."},
+        {"a column added", {"ALTER TABLE OTHER ADD C INTEGER"}, kSchemaChanged},
+        {"a type changed", {"ALTER TABLE OTHER ALTER B TYPE VARCHAR(8)"}, kSchemaChanged},
+        {"a table dropped", {"DROP TABLE SPARE"}, kSchemaChanged},
+        {"a procedure changed",
+         {"ALTER PROCEDURE P_COUNT RETURNS (N INTEGER) AS BEGIN N = 0; END"}, kSchemaChanged},
+        {"a NOT NULL set", {"ALTER TABLE OTHER ALTER A SET NOT NULL"}, kSchemaChanged},
+        {"an index made", {"CREATE INDEX IX_OTHER ON OTHER (A)"}, kSchemaChanged},
+        // The counts read it: the schema is told, the block is not kept from starting.
+        {"a column a count reads dropped", {"ALTER TABLE CHILD DROP NOTE"}, kSchemaChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stops(left, made.out, 3, c.change, c.message, kGuardedRows);
+    }
+    {
+        SCOPED_TRACE("untouched");
+        RunsWholeAndConverges(left, right, made.out, kGuardedRows);
+    }
+    {
+        SCOPED_TRACE("rows that no written statement relies on");
+        const std::string work = Path("G_OTHER_ROWS.FDB");
+        std::filesystem::copy_file(left, work);
+        fixture::Execute(work, 3, {"INSERT INTO OTHER VALUES (1, 'x')",
+                                   "INSERT INTO CHILD VALUES (13, 'd', 2, 'uj', 1)"});
+        const ProgramRun r = RunAsTheHeaderSays(work, made.out);
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
+
+    // Held back, the narrowed column relies on nothing: a value it could not hold stops
+    // nothing, since it is not copied.
+    const ProgramRun held = Script(left, right, {});
+    ASSERT_EQ(held.status, 3) << held.err;
+    EXPECT_EQ(held.out.find("char_length"), std::string::npos) << held.out;
+    const std::string work = Path("G_HELD.FDB");
+    std::filesystem::copy_file(left, work);
+    fixture::Execute(work, 3, {"INSERT INTO CHILD VALUES (13, 'd', 1, 'tizenegy betu', 1)"});
+    const ProgramRun r = RunAsTheHeaderSays(work, held.out);
+    EXPECT_EQ(r.status, 0) << r.out;
+    // What it relies on still stops it.
+    Stops(left, held.out, 3, {"INSERT INTO CHILD VALUES (13, NULL, 1, 'x', 1)"}, nulls,
+          kGuardedRows);
+
+    // --verify runs the guard on its copy, which has LEFT's schema and no rows.
+    const std::string tmp = Path("tmp");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun verified = Verify(left, right, tmp);
+    EXPECT_EQ(verified.status, 1) << verified.err;
+    EXPECT_TRUE(verified.err.ends_with(
+        "\nKvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+        "adott.\n"))
+        << verified.err;
+}
+
+// The JSON carries the guard as the text has it, and every check with its query.
+TEST_F(GuardTest, JsonCarriesTheGuard) {
+    const std::string left = Path("GJ_L.FDB"), right = Path("GJ_R.FDB");
+    fixture::CreateDatabase(left, 3, GuardedSide(false));
+    fixture::CreateDatabase(right, 3, GuardedSide(true));
+    const ProgramRun text = Script(left, right);
+    const ProgramRun json = Script(left, right, {"--allow-data-loss", "--format=json"});
+    ASSERT_EQ(json.status, 1) << json.err;
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    const QJsonObject root = document.object();
+    for (const char* key : {"left", "right", "statements", "refusals", "complete", "failure"}) {
+        EXPECT_TRUE(root.contains(key)) << key;
+    }
+    const QJsonObject guard = root["guard"].toObject();
+    const std::string guardText = guard["text"].toString().toStdString();
+    ASSERT_FALSE(guardText.empty()) << json.out;
+    EXPECT_NE(text.out.find(guardText), std::string::npos) << guardText;
+    std::multiset<std::string> checks;
+    for (const auto& value : guard["checks"].toArray()) {
+        const QJsonObject check = value.toObject();
+        const std::string what = check["check"].toString().toStdString();
+        checks.insert(what);
+        // The schema's query stands in the block, each count's as a dynamic statement's text.
+        const std::string query = check["query"].toString().toStdString();
+        EXPECT_FALSE(query.empty());
+        EXPECT_NE(guardText.find(what == "schema" ? query : migrate::StringLiteral(query)),
+                  std::string::npos)
+            << query;
+        EXPECT_NE(guardText.find(check["message"].toString().toStdString()), std::string::npos);
+        EXPECT_FALSE(check["expected"].toArray().isEmpty());
+    }
+    EXPECT_EQ(checks, (std::multiset<std::string>{"schema", "misfits", "nulls", "duplicates",
+                                                  "orphans"}));
+    // Nothing to do: no guard.
+    const ProgramRun same = Script(left, left, {"--format=json"});
+    EXPECT_EQ(same.status, 2);  // one database on both sides
+    fixture::CreateDatabase(Path("GJ_R2.FDB"), 3, GuardedSide(true));
+    const ProgramRun none = Script(right, Path("GJ_R2.FDB"), {"--format=json"});
+    EXPECT_EQ(none.status, 0) << none.err;
+    const auto nothing = QJsonDocument::fromJson(QByteArray::fromStdString(none.out)).object();
+    EXPECT_TRUE(nothing.contains("guard"));
+    EXPECT_TRUE(nothing["guard"].isNull()) << none.out;
+}
+
+// In dialect 1 the guard runs as in dialect 3: names bare, its numbers doubles.
+TEST_F(GuardTest, InDialectOneTooTheGuardStopsWhatChangedAndPassesWhatDidNot) {
+    const std::string left = Path("G1_L.FDB"), right = Path("G1_R.FDB");
+    const auto side = [](bool right) {
+        return std::vector<std::string>{
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C VARCHAR(10)") +
+                (right ? " NOT NULL, D DATE, CONSTRAINT UQ_C UNIQUE (C))" : ", D DATE)"),
+            "GRANT SELECT ON T TO KORVENT",
+            "INSERT INTO T VALUES (1, 'a', '2024-01-02')",
+            "INSERT INTO T VALUES (2, 'b', NULL)",
+        };
+    };
+    fixture::CreateDatabase(left, 1, side(false));
+    fixture::CreateDatabase(right, 1, side(true));
+    const ProgramRun made = Script(left, right);
+    ASSERT_EQ(made.status, 1) << made.err << made.out;
+    const std::string rows = "SELECT ID, C, D FROM T ORDER BY ID";
+    Stops(left, made.out, 1, {"INSERT INTO T VALUES (3, NULL, NULL)"},
+          "A(z) T.C oszlopban NULL értékek vannak, pedig a szkript készítésekor nem voltak.", rows);
+    Stops(left, made.out, 1, {"INSERT INTO T VALUES (3, 'a', NULL)"},
+          "A(z) T (C) oszlopaiban ismétlődő értékek vannak, pedig a szkript készítésekor nem "
+          "voltak.",
+          rows);
+    Stops(left, made.out, 1, {"ALTER TABLE T ALTER C TYPE VARCHAR(20)"}, kSchemaChanged, rows);
+    RunsWholeAndConverges(left, right, made.out, rows);
+    const std::string tmp = Path("tmp1");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun verified = Verify(left, right, tmp);
+    EXPECT_EQ(verified.status, 1) << verified.err;
+}
+
+// What --verify's copy is built from is LEFT's model: a schema of every kind, with what the
+// engine numbers or names by itself (implicit domains, NOT NULL constraints, a gap in the
+// columns' positions, collation numbers) and sources with CR LF, gives the copy LEFT's
+// fingerprint, and the script converges there.
+TEST_F(GuardTest, VerifysCopyPassesTheGuardOfARichSchema) {
+    auto left = BaseScript();
+    left.insert(left.end(), {
+        "CREATE PROCEDURE P_CRLF (A INTEGER) RETURNS (B INTEGER) AS\r\nBEGIN\r\n  B = A;\r\nEND",
+        "CREATE TRIGGER TR_CRLF FOR TAG BEFORE UPDATE AS\r\nBEGIN\r\n  NEW.CODE = OLD.CODE;\r\nEND",
+        "CREATE DESCENDING INDEX IX_TAG_LABEL ON TAG (LABEL)",
+        "CREATE INDEX IX_ITEM_QTY ON ITEM (QTY)",
+        "ALTER INDEX IX_ITEM_QTY INACTIVE",
+        "CREATE DOMAIN D_CI VARCHAR(10) CHARACTER SET UTF8 COLLATE UNICODE_CI",
+        "CREATE TABLE MISC (ID INTEGER GENERATED BY DEFAULT AS IDENTITY (START WITH 7), "
+        "TXT BLOB SUB_TYPE TEXT SEGMENT SIZE 4000, HALF NUMERIC(5,2) COMPUTED BY (ID / 2.0), "
+        "V D_CI COLLATE UNICODE, W D_CI NOT NULL, DFLT VARCHAR(3) DEFAULT 'x' NOT NULL, "
+        "CONSTRAINT CK_MISC CHECK (ID > 0))",
+        "ALTER TABLE CUSTOMER DROP CITY",
+        "CREATE COLLATION UTF8_CI_AI FOR UTF8 FROM UNICODE CASE INSENSITIVE ACCENT INSENSITIVE",
+        "CREATE TABLE FOLDED (S VARCHAR(10) CHARACTER SET UTF8 COLLATE UTF8_CI_AI)",
+    });
+    auto right = left;
+    right.push_back("CREATE TABLE EXTRA (A INTEGER)");
+    fixture::CreateDatabase(Path("GV_L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("GV_R.FDB"), 3, right);
+    const ProgramRun made = Script(Path("GV_L.FDB"), Path("GV_R.FDB"));
+    ASSERT_EQ(made.status, 1) << made.err;
+    ASSERT_NE(made.out.find("EXECUTE BLOCK"), std::string::npos) << made.out;
+    const std::string tmp = Path("tmp");
+    std::filesystem::create_directories(tmp);
+    const ProgramRun verified = Verify(Path("GV_L.FDB"), Path("GV_R.FDB"), tmp);
+    EXPECT_EQ(verified.status, 1) << verified.err;
+    EXPECT_EQ(verified.err,
+              "Kvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+              "adott.\n");
+    // And on LEFT itself the guard passes.
+    RunsWholeAndConverges(Path("GV_L.FDB"), Path("GV_R.FDB"), made.out,
+                          "SELECT ID, NAME FROM CUSTOMER ORDER BY ID");
 }
 
 }  // namespace

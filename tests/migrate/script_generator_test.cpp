@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -68,39 +69,51 @@ Model Shop() {
 // LEFT's rows as a test states them.
 class FakeData : public LeftData {
 public:
-    std::map<std::string, long long> rows, nulls, duplicates, orphans, formats;
+    std::map<std::string, long long> rows, nulls, duplicates, orphans, formats, misfits;
     std::vector<std::string> asked;
+    // Each count asked, with its answer, as the premise it would be.
+    std::vector<std::pair<Premise, std::optional<long long>>> questions;
 
     std::optional<long long> Rows(const std::string& table) override {
         asked.push_back("rows " + table);
-        return Get(rows, table);
+        return Asked(Premise::Rows(table), Get(rows, table));
     }
     std::optional<long long> Nulls(const std::string& table, const std::string& column) override {
         asked.push_back("nulls " + table + "." + column);
-        return Get(nulls, table + "." + column);
+        return Asked(Premise::Column(CountKind::Nulls, table, column),
+                     Get(nulls, table + "." + column));
     }
     std::optional<long long> Duplicates(const std::string& table,
                                         const std::vector<std::string>& columns,
-                                        const std::vector<std::string>&) override {
+                                        const std::vector<std::string>& collations) override {
         std::string key = table;
         for (const auto& c : columns) key += "." + c;
         asked.push_back("duplicates " + key);
-        return Get(duplicates, key);
+        return Asked(Premise::Duplicates(table, columns, collations), Get(duplicates, key));
     }
     std::optional<long long> Orphans(const std::string& table,
                                      const std::vector<std::string>& columns,
                                      const std::string& referenced,
-                                     const std::vector<std::string>&) override {
+                                     const std::vector<std::string>& referencedColumns) override {
         std::string key = table;
         for (const auto& c : columns) key += "." + c;
         asked.push_back("orphans " + key + " " + referenced);
-        return Get(orphans, key);
+        return Asked(Premise::Orphans(table, columns, referenced, referencedColumns),
+                     Get(orphans, key));
+    }
+    std::optional<long long> Misfits(const std::string& table, const std::string& column,
+                                     const DataType& to) override {
+        return Asked(Premise::Misfits(table, column, to), Get(misfits, table + "." + column));
     }
     std::optional<long long> RecordFormats(const std::string& table) override {
         return Get(formats, table);
     }
 
 private:
+    std::optional<long long> Asked(Premise premise, std::optional<long long> answer) {
+        questions.push_back({std::move(premise), answer});
+        return answer;
+    }
     static std::optional<long long> Get(const std::map<std::string, long long>& map,
                                         const std::string& key) {
         const auto found = map.find(key);
@@ -444,6 +457,270 @@ TEST(ScriptGenerator, LossesCarryLeftsCounts) {
     const Script s = GenerateScript(Shop(), right, &empty);
     ASSERT_EQ(s.statements.size(), 1u);
     EXPECT_EQ(s.statements[0].loss, Loss::None);
+}
+
+// Every statement found safe by a count of LEFT's rows that was 0 carries that count, as the
+// count LeftData was asked; a count over 0 holds the statement back and is carried by nothing
+// written out. The guard counts again what the written statements carry, and only that.
+TEST(ScriptGuard, EachStatementFoundSafeByACountCarriesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Model& left, Model& right)> change;
+        // The rows, with `n` for the count the statement relies on (0: safe).
+        std::function<void(FakeData&, long long n)> rows;
+        std::string statement;  // how the statement that relies on the count begins
+        std::vector<Premise> premises;
+    };
+    const std::vector<Case> cases = {
+        {"NOT NULL over a column",
+         [](Model&, Model& r) { Find(r, "CUSTOMER", "CITY")->notNull = true; },
+         [](FakeData& d, long long n) {
+             d.rows["CUSTOMER"] = 5;
+             d.nulls["CUSTOMER.CITY"] = n;
+         },
+         "ALTER TABLE \"CUSTOMER\" ALTER \"CITY\" SET NOT NULL",
+         {Premise::Column(CountKind::Nulls, "CUSTOMER", "CITY")}},
+        {"unique key",
+         [](Model&, Model& r) {
+             Constraint u;
+             u.name = "UQ_CITY";
+             u.table = "CUSTOMER";
+             u.kind = ConstraintKind::Unique;
+             u.columns = {"CITY"};
+             u.index = "UQ_CITY";
+             r.constraints.push_back(u);
+         },
+         [](FakeData& d, long long n) { d.duplicates["CUSTOMER.CITY"] = n; },
+         "ALTER TABLE \"CUSTOMER\" ADD CONSTRAINT \"UQ_CITY\" UNIQUE",
+         {Premise::Duplicates("CUSTOMER", {"CITY"}, {""})}},
+        {"unique index",
+         [](Model&, Model& r) {
+             r.indexes.push_back({"IX_CITY", "CUSTOMER", {"CITY"}, {}, true, false, true, {}});
+         },
+         [](FakeData& d, long long n) { d.duplicates["CUSTOMER.CITY"] = n; },
+         "CREATE UNIQUE", {Premise::Duplicates("CUSTOMER", {"CITY"}, {""})}},
+        {"foreign key",
+         [](Model& l, Model&) {
+             l.constraints.pop_back();
+             l.indexes.pop_back();
+         },
+         [](FakeData& d, long long n) { d.orphans["ITEM.CUSTOMER_ID"] = n; },
+         "ALTER TABLE \"ITEM\" ADD FOREIGN KEY",
+         {Premise::Orphans("ITEM", {"CUSTOMER_ID"}, "CUSTOMER", {"ID"})}},
+        {"NOT NULL column without a default",
+         [](Model&, Model& r) { r.tables[1].columns.push_back(Col("QTY", Integer(), true)); },
+         [](FakeData& d, long long n) { d.rows["ITEM"] = n; },
+         "ALTER TABLE \"ITEM\" ADD \"QTY\"", {Premise::Rows("ITEM")}},
+        {"identity column",
+         [](Model&, Model& r) {
+             Column c = Col("SEQ", Integer(), true);
+             c.identity = true;
+             r.tables[1].columns.push_back(c);
+         },
+         [](FakeData& d, long long n) { d.rows["ITEM"] = n; },
+         "ALTER TABLE \"ITEM\" ADD \"SEQ\"", {Premise::Rows("ITEM")}},
+        {"narrowed string",
+         [](Model&, Model& r) {
+             Find(r, "CUSTOMER", "NAME")->type = std::make_shared<const DataType>(Varchar(10));
+         },
+         [](FakeData& d, long long n) {
+             d.rows["CUSTOMER"] = 4;
+             d.nulls["CUSTOMER.NAME"] = 1;
+             d.misfits["CUSTOMER.NAME"] = n;
+         },
+         "UPDATE \"CUSTOMER\"", {Premise::Misfits("CUSTOMER", "NAME", Varchar(10))}},
+        {"string into a number",
+         [](Model&, Model& r) {
+             Find(r, "CUSTOMER", "CITY")->type = std::make_shared<const DataType>(Integer());
+         },
+         [](FakeData& d, long long n) {
+             d.rows["CUSTOMER"] = 3;
+             d.nulls["CUSTOMER.CITY"] = 3 - n;
+         },
+         "UPDATE \"CUSTOMER\"", {Premise::Column(CountKind::Values, "CUSTOMER", "CITY")}},
+        {"NOT NULL domain",
+         [](Model& l, Model& r) {
+             for (Model* m : {&l, &r}) {
+                 m->domains.push_back({"D_CITY", Varchar(10), m == &r, {}, {}, {}});
+                 Find(*m, "CUSTOMER", "CITY")->domain = "D_CITY";
+                 Find(*m, "CUSTOMER", "NAME")->domain = "D_CITY";
+                 Find(*m, "CUSTOMER", "NAME")->type = Find(*m, "CUSTOMER", "CITY")->type;
+             }
+         },
+         [](FakeData& d, long long n) {
+             d.rows["CUSTOMER"] = 5;
+             d.nulls["CUSTOMER.NAME"] = 0;
+             d.nulls["CUSTOMER.CITY"] = n;
+         },
+         "ALTER DOMAIN \"D_CITY\" SET NOT NULL",
+         {Premise::Column(CountKind::Nulls, "CUSTOMER", "NAME"),
+          Premise::Column(CountKind::Nulls, "CUSTOMER", "CITY")}},
+    };
+    const auto starts = [](const std::string& text, const std::string& prefix) {
+        return text.compare(0, prefix.size(), prefix) == 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const long long n : {0LL, 2LL}) {
+            SCOPED_TRACE(n);
+            Model left = Shop(), right = Shop();
+            c.change(left, right);
+            FakeData data;
+            c.rows(data, n);
+            const Script s = GenerateScript(left, right, &data);
+            int relying = 0;
+            for (const auto& statement : s.statements) {
+                // What a statement carries was asked and answered 0; a NOT NULL value count
+                // is its table's rows less its NULLs.
+                for (const auto& premise : statement.premises) {
+                    bool zero = false;
+                    for (const auto& [asked, answer] : data.questions) {
+                        zero = zero || (asked == premise && answer == 0);
+                    }
+                    if (premise.kind == CountKind::Values) {
+                        zero = data.rows[premise.table] ==
+                               data.nulls[premise.table + "." + premise.columns[0]];
+                    }
+                    EXPECT_TRUE(zero) << statement.text;
+                }
+                if (!starts(statement.text, c.statement)) continue;
+                ++relying;
+                EXPECT_EQ(statement.premises, n == 0 ? c.premises : std::vector<Premise>())
+                    << statement.text;
+                if (n > 0) {
+                    EXPECT_TRUE(HeldBack(statement, true)) << statement.text;
+                }
+            }
+            EXPECT_EQ(relying, 1);
+            // The guard counts again each count a written statement carries.
+            for (const bool allow : {false, true}) {
+                // None when nothing is written out.
+                const auto guard = ScriptGuard(s, {"L", "R", allow, SchemaFingerprint{3, 5}});
+                EXPECT_EQ(guard.has_value(), WrittenStatements(s, allow) > 0);
+                std::vector<std::string> queries;
+                if (guard) {
+                    for (const auto& check : guard->checks) queries.push_back(check.query);
+                }
+                for (const auto& premise : c.premises) {
+                    const bool written = n == 0 && [&] {
+                        for (const auto& statement : s.statements) {
+                            if (starts(statement.text, c.statement)) {
+                                return !HeldBack(statement, allow);
+                            }
+                        }
+                        return false;
+                    }();
+                    const auto query = CountQuery(premise, 3);
+                    ASSERT_TRUE(query.has_value());
+                    EXPECT_EQ(std::count(queries.begin(), queries.end(), *query), written ? 1 : 0)
+                        << guard->text;
+                    if (written) {
+                        EXPECT_NE(guard->text.find("EXECUTE STATEMENT " + StringLiteral(*query) +
+                                                   " INTO :n;"),
+                                  std::string::npos)
+                            << guard->text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The guard comes before the first statement, only when one is written out, and checks the
+// schema when its fingerprint is known, the counts when a written statement carries one.
+TEST(ScriptGuard, ChecksTheSchemaAndTheCountsBeforeTheFirstStatement) {
+    Model right = Shop();
+    Find(right, "CUSTOMER", "CITY")->notNull = true;
+    right.tables[0].columns.push_back(Col("EMAIL", Varchar(30)));
+    FakeData data;
+    data.rows["CUSTOMER"] = 2;
+    data.nulls["CUSTOMER.CITY"] = 0;
+    const Script counted = GenerateScript(Shop(), right, &data);
+    const Script uncounted = GenerateScript(Shop(), right);
+    const SchemaFingerprint fingerprint{41, 1234567};
+
+    EXPECT_FALSE(ScriptGuard(uncounted, {"L", "R", false}).has_value());
+    EXPECT_EQ(ScriptText(uncounted, {"L", "R", false}).find("EXECUTE BLOCK"), std::string::npos);
+
+    const auto schemaOnly = ScriptGuard(uncounted, {"L", "R", true, fingerprint});
+    ASSERT_TRUE(schemaOnly.has_value());
+    ASSERT_EQ(schemaOnly->checks.size(), 1u);
+    EXPECT_EQ(schemaOnly->checks[0].what, "schema");
+    EXPECT_EQ(schemaOnly->checks[0].query, SchemaFingerprintQuery());
+    EXPECT_EQ(schemaOnly->checks[0].expected, (std::vector<long long>{41, 1234567}));
+    EXPECT_NE(schemaOnly->text.find("IF (n <> 41 OR h <> 1234567) THEN"), std::string::npos)
+        << schemaOnly->text;
+
+    const auto both = ScriptGuard(counted, {"L", "R", false, fingerprint});
+    ASSERT_TRUE(both.has_value());
+    ASSERT_EQ(both->checks.size(), 2u);
+    EXPECT_EQ(both->checks[1].what, "nulls");
+    EXPECT_EQ(both->checks[1].message,
+              "A(z) CUSTOMER.CITY oszlopban NULL értékek vannak, pedig a szkript készítésekor "
+              "nem voltak. A szkript leállt, mielőtt bármit módosított volna.");
+    // Only without a fingerprint, the counts alone.
+    const auto countsOnly = ScriptGuard(counted, {"L", "R", false});
+    ASSERT_TRUE(countsOnly.has_value());
+    ASSERT_EQ(countsOnly->checks.size(), 1u);
+    EXPECT_EQ(countsOnly->checks[0].what, "nulls");
+
+    // One EXECUTE BLOCK, between the header and the first statement, committed.
+    const std::string text = ScriptText(counted, {"L", "R", false, fingerprint});
+    const std::size_t at = text.find(both->text);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(at, text.find(counted.statements.front().text)) << text;
+    EXPECT_GT(at, text.find("-- Futtatás: ")) << text;
+    EXPECT_EQ(text.find("EXECUTE BLOCK"), text.rfind("EXECUTE BLOCK")) << text;
+    EXPECT_NE(both->text.find("SET TERM ^ ;\nEXECUTE BLOCK AS\n"), std::string::npos);
+    EXPECT_TRUE(both->text.ends_with("END^\nSET TERM ; ^\nCOMMIT;\n")) << both->text;
+
+    // Nothing written out: no guard.
+    Model dropped = Shop();
+    dropped.tables[0].columns.pop_back();  // CUSTOMER.CITY dropped: held back
+    const Script heldBack = GenerateScript(Shop(), dropped, &data);
+    ASSERT_EQ(WrittenStatements(heldBack, false), 0);
+    EXPECT_FALSE(ScriptGuard(heldBack, {"L", "R", false, fingerprint}).has_value());
+    EXPECT_EQ(ScriptText(heldBack, {"L", "R", false, fingerprint}).find("EXECUTE BLOCK"),
+              std::string::npos);
+    EXPECT_TRUE(ScriptGuard(heldBack, {"L", "R", true, fingerprint}).has_value());
+}
+
+// Names from the database end neither the message's literal, nor the query's, nor the block.
+TEST(ScriptGuard, NamesEndNoLiteralAndNoBlock) {
+    Model left = Shop();
+    left.tables[0].name = "it's^\nDROP TABLE ITEM;";
+    Find(left, left.tables[0].name, "CITY")->name = "a'b^";
+    for (Model* m : {&left}) {
+        m->constraints.clear();
+        m->indexes.clear();
+    }
+    Model right = left;
+    Find(right, right.tables[0].name, "a'b^")->notNull = true;
+    FakeData data;
+    data.rows[left.tables[0].name] = 1;
+    data.nulls[left.tables[0].name + ".a'b^"] = 0;
+    const Script s = GenerateScript(left, right, &data);
+    const auto guard = ScriptGuard(s, {"L", "R", false, SchemaFingerprint{1, 2}});
+    ASSERT_TRUE(guard.has_value());
+    ASSERT_EQ(guard->checks.size(), 2u);
+    const GuardCheck& nulls = guard->checks[1];
+    EXPECT_EQ(nulls.message,
+              "A(z) it's^\\nDROP TABLE ITEM;.a'b^ oszlopban NULL értékek vannak, pedig a szkript "
+              "készítésekor nem voltak. A szkript leállt, mielőtt bármit módosított volna.");
+    EXPECT_EQ(nulls.query,
+              "select count(*) from \"it's^\nDROP TABLE ITEM;\" where \"a'b^\" is null");
+    EXPECT_NE(guard->text.find("CAST(" + StringLiteral(nulls.message) + " AS BLOB"),
+              std::string::npos)
+        << guard->text;
+    EXPECT_NE(guard->text.find(StringLiteral(nulls.query)), std::string::npos) << guard->text;
+    // The terminator is one the block does not hold.
+    const std::string first = guard->text.substr(guard->text.find("SET TERM "));
+    const std::string terminator = first.substr(9, first.find(' ', 9) - 9);
+    EXPECT_NE(terminator, "^");
+    const std::size_t begin = guard->text.find("EXECUTE BLOCK");
+    const std::size_t end = guard->text.find("END" + terminator + "\n");
+    ASSERT_NE(end, std::string::npos) << guard->text;
+    EXPECT_EQ(guard->text.substr(begin, end + 3 - begin).find(terminator), std::string::npos);
 }
 
 TEST(ScriptGenerator, AUsedDomainNarrowedIsMadeAgainWithItsColumnsOnACopy) {
