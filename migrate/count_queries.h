@@ -39,6 +39,9 @@ struct Premise {
     std::string referenced;
     std::vector<std::string> referencedColumns;
     schema::DataType to;  // Misfits
+    // LEFT's count could not be made when the script was (a table KORVENT may not read): the
+    // guard makes it, as the script's user.
+    bool uncounted = false;
 
     static Premise Rows(std::string table) {
         Premise p;

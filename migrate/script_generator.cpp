@@ -188,6 +188,8 @@ private:
         kIndexes,
         kStubs,
         kViews,
+        kLateColumns,    // computed columns that read views the script makes
+        kLatePositions,  // their tables' columns put in order
         kBodies,
         kLateViews,  // views on routines whose bodies are written just before
         kPackageBodies,
@@ -277,8 +279,10 @@ private:
     // The statement is safe by a count of LEFT's rows that was 0, or that could not be made (a
     // table KORVENT may not read): the guard counts it, as the script's user, before anything
     // changes, and stops the script unless it is 0.
-    static void Rely(Statement& s, Premise premise, const std::optional<long long>& count) {
-        if (!count || *count == 0) s.premises.push_back(std::move(premise));
+    void Rely(Statement& s, Premise premise, const std::optional<long long>& count) const {
+        const bool unknown = !count && data_ != nullptr && premise.kind != CountKind::Misfits;
+        premise.uncounted = unknown;
+        if (unknown || (count && *count == 0)) s.premises.push_back(std::move(premise));
     }
     static Premise RowsOf(const std::string& table) { return Premise::Rows(table); }
     static Premise NullsOf(const std::string& table, const std::string& column) {
@@ -395,6 +399,39 @@ private:
         }
         return tokens;
     }
+
+    // Whether the model's computed column (TABLE.COLUMN) reads a view, by the catalogue.
+    static bool ReadsView(const Model& m, const std::string& column) {
+        return std::any_of(m.dependencies.begin(), m.dependencies.end(), [&](const auto& d) {
+            return d.dependentKind == schema::DependencyKind::Column && d.dependent == column &&
+                   d.usedKind == schema::DependencyKind::View;
+        });
+    }
+    // Whether anything of the model reads the table's column, by the catalogue.
+    static bool Read(const Model& m, const std::string& table, const std::string& column) {
+        return std::any_of(m.dependencies.begin(), m.dependencies.end(), [&](const auto& d) {
+            return d.used == table && d.usedColumn == column;
+        });
+    }
+    // Whether RIGHT's computed column reads a view the script makes (new, or not as LEFT has
+    // it).
+    bool ReadsMadeView(const std::string& column) const {
+        for (const auto& d : R.dependencies) {
+            if (d.dependentKind != schema::DependencyKind::Column || d.dependent != column ||
+                d.usedKind != schema::DependencyKind::View) {
+                continue;
+            }
+            const auto l = std::find_if(L.views.begin(), L.views.end(),
+                                        [&](const View& v) { return v.name == d.used; });
+            const auto r = std::find_if(R.views.begin(), R.views.end(),
+                                        [&](const View& v) { return v.name == d.used; });
+            if (l == L.views.end() || r == R.views.end() || ViewText(*l) != ViewText(*r)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::set<std::string> lateColumns_;  // tables with such columns
 
     // Whether LEFT has the column in a key or an index.
     bool Indexed(const std::string& table, const std::string& column) const {
@@ -889,21 +926,6 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         }
         return {};
     };
-    std::vector<std::pair<int, std::set<std::string>>> held;
-    for (auto& list : phases_) {
-        for (auto& s : list) {
-            // A package that stays keeps its body while what it loses waits.
-            if ((s.action != Action::Drop && s.kind != ObjectKind::Package) ||
-                s.loss == Loss::None) {
-                continue;
-            }
-            auto tokens = sourceOf(s);
-            if (tokens.empty()) continue;
-            if (s.group == 0) s.group = ++groups_;
-            held.emplace_back(s.group, std::move(tokens));
-        }
-    }
-    if (held.empty()) return;
     // Only what goes for good: what is dropped to be made again is made by a statement of its
     // own, which would find it still there.
     std::set<std::string> kept;
@@ -917,31 +939,63 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     keep(R.procedures);
     keep(R.functions);
     keep(R.packages);
-    for (auto& list : phases_) {
-        for (auto& s : list) {
-            if (s.kind == ObjectKind::Column && s.action == Action::Rebuild) {
-                const std::size_t dot = s.object.rfind('.');
-                if (dot == std::string::npos) continue;
-                const std::string table = s.object.substr(0, dot);
-                const std::string column = s.object.substr(dot + 1);
-                for (const auto& [group, tokens] : held) {
-                    if (tokens.count(table) && tokens.count(column)) join(s, group);
+    // Until nothing more waits: what waits now (a view that a held-back body reads) keeps in
+    // turn what it reads.
+    std::set<const Statement*> seen;
+    for (bool more = true; more;) {
+        more = false;
+        // A statement waits with its own loss, or with its group's.
+        std::set<int> lossyGroups;
+        for (const auto& list : phases_) {
+            for (const auto& s : list) {
+                if (s.group != 0 && s.loss != Loss::None) lossyGroups.insert(GroupRoot(s.group));
+            }
+        }
+        std::vector<std::pair<int, std::set<std::string>>> held;
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                const bool waits = s.loss != Loss::None ||
+                                   (s.group != 0 && lossyGroups.count(GroupRoot(s.group)));
+                // A package that stays keeps its body while what it loses waits.
+                if ((s.action != Action::Drop && s.kind != ObjectKind::Package) || !waits ||
+                    seen.count(&s)) {
+                    continue;
                 }
-                continue;
+                seen.insert(&s);
+                auto tokens = sourceOf(s);
+                if (tokens.empty()) continue;
+                if (s.group == 0) s.group = ++groups_;
+                held.emplace_back(s.group, std::move(tokens));
             }
-            if (s.action != Action::Drop || kept.count(s.object)) continue;
-            switch (s.kind) {
-                case ObjectKind::Exception:
-                case ObjectKind::Sequence:
-                case ObjectKind::View:
-                case ObjectKind::Table:
-                case ObjectKind::Procedure:
-                case ObjectKind::Function:
-                case ObjectKind::Package: break;
-                default: continue;
-            }
-            for (const auto& [group, tokens] : held) {
-                if (tokens.count(s.object)) join(s, group);
+        }
+        if (held.empty()) return;
+        more = true;
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                if (s.kind == ObjectKind::Column && s.action == Action::Rebuild) {
+                    const std::size_t dot = s.object.rfind('.');
+                    if (dot == std::string::npos) continue;
+                    const std::string table = s.object.substr(0, dot);
+                    const std::string column = s.object.substr(dot + 1);
+                    for (const auto& [group, tokens] : held) {
+                        if (tokens.count(table) && tokens.count(column)) join(s, group);
+                    }
+                    continue;
+                }
+                if (s.action != Action::Drop || kept.count(s.object)) continue;
+                switch (s.kind) {
+                    case ObjectKind::Exception:
+                    case ObjectKind::Sequence:
+                    case ObjectKind::View:
+                    case ObjectKind::Table:
+                    case ObjectKind::Procedure:
+                    case ObjectKind::Function:
+                    case ObjectKind::Package: break;
+                    default: continue;
+                }
+                for (const auto& [group, tokens] : held) {
+                    if (tokens.count(s.object)) join(s, group);
+                }
             }
         }
     }
@@ -1668,7 +1722,9 @@ void Generator::Tables() {
             MoveToEnd(orders_[t.name].order, c.name);
         }
     }
-    for (const auto& [table, columns] : orders_) Positions(kPositions, table, columns, 0);
+    for (const auto& [table, columns] : orders_) {
+        Positions(lateColumns_.count(table) ? kLatePositions : kPositions, table, columns, 0);
+    }
     group_ = 0;
     for (const auto& t : R.tables) {
         const schema::Table* l = Find(lt, t.name);
@@ -1861,11 +1917,20 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 data_ != nullptr && c.type->characterSet == n.type->characterSet
                     ? data_->Misfits(l.name, c.name, *n.type)
                     : std::optional<long long>();
-            LoseOverRows(update, Loss::NarrowedType, misfits,
-                 "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(*c.type) + " → " +
-                     Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
-                     " nem NULL értéknek kell beleférnie" +
-                     (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
+            // Where the count is all a narrowing can lose (a string's length in the same
+            // character set, an exact number's range at no fewer decimals), a count of none is
+            // no loss: every value is copied as it is.
+            const bool rangeOnly =
+                (IsString(*c.type) && IsString(*n.type) &&
+                 c.type->characterSet == n.type->characterSet) ||
+                (IsExact(*c.type) && IsExact(*n.type) && n.type->scale <= c.type->scale);
+            if (!(rangeOnly && misfits && *misfits == 0)) {
+                LoseOverRows(update, Loss::NarrowedType, misfits,
+                     "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(*c.type) + " → " +
+                         Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
+                         " nem NULL értéknek kell beleférnie" +
+                         (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
+            }
             Rely(update, Premise::Misfits(l.name, c.name, *n.type), misfits);
             // A string made a number, a date or another character set: whether each value
             // converts is not counted, and one that does not stops the copy midway.
@@ -1955,13 +2020,16 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             copy(c, *n);
             continue;
         }
-        // Before any table changes: a computed column may read another table's columns.
+        // Before any table changes: a computed column may read another table's columns. One
+        // that reads a view, and that nothing reads, goes before the views let go of.
         ++formatChanges_[l.name];
-        Add(kDropEarly, ObjectKind::Column, label(c.name),
+        const Phase phase = ReadsView(L, label(c.name)) && !Read(L, l.name, c.name) ? kRelease
+                                                                                     : kDropEarly;
+        Add(phase, ObjectKind::Column, label(c.name),
             way[c.name] == Way::Drop ? Action::Drop : Action::Rebuild,
             "ALTER TABLE " + table + " DROP " + N(c.name))
             .commitAfter = true;
-        formatStatements_[l.name].push_back({kDropEarly, phases_[kDropEarly].size() - 1});
+        formatStatements_[l.name].push_back({phase, phases_[phase].size() - 1});
         if (way[c.name] == Way::Rebuild) rebuiltColumns_.insert({l.name, c.name});
     }
     // Stored columns rebuilt; one that becomes computed is dropped and added again below.
@@ -2059,7 +2127,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             const Column& n = *added;
             const Column* c = Find(lc, n.name);
             group_ = groupOf.count(n.name) ? groupOf[n.name] : 0;
-            auto& s = *count(Add(kTables, ObjectKind::Column, label(n.name),
+            // A computed column that reads a view the script makes comes once it is made.
+            const bool late = computed && ReadsMadeView(label(n.name));
+            if (late) lateColumns_.insert(l.name);
+            auto& s = *count(Add(late ? kLateColumns : kTables, ObjectKind::Column, label(n.name),
                                  c == nullptr ? Action::Create : Action::Rebuild,
                                  "ALTER TABLE " + table + " ADD " + ColumnDefinition(n, n.name)));
             appended.push_back(n.name);
@@ -3648,10 +3719,13 @@ std::string PremiseMessage(const Premise& p, int dialect) {
     const std::string column = p.columns.empty() ? std::string() : table + "." + Shown(p.columns[0]);
     std::string columns;
     for (const auto& c : p.columns) columns += (columns.empty() ? "" : ", ") + Shown(c);
-    const std::string wereNot = ", pedig a szkript készítésekor nem voltak.";
+    const std::string wereNot =
+        p.uncounted ? "; a szkript készítésekor ezt nem lehetett megszámolni."
+                    : ", pedig a szkript készítésekor nem voltak.";
     switch (p.kind) {
         case CountKind::Rows:
-            return "A(z) " + table + " táblában sorok vannak, pedig a szkript készítésekor üres volt.";
+            return "A(z) " + table + " táblában sorok vannak" +
+                   (p.uncounted ? wereNot : ", pedig a szkript készítésekor üres volt.");
         case CountKind::Nulls: return "A(z) " + column + " oszlopban NULL értékek vannak" + wereNot;
         case CountKind::Values:
             return "A(z) " + column + " oszlopban nem NULL értékek vannak" + wereNot;

@@ -1615,12 +1615,11 @@ protected:
 TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     const ProgramRun r = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"), {});
     EXPECT_EQ(r.status, 3) << r.err;
-    // One line for each, the rebuild of T.D once. P_OLD reads OLD_LOG: its stub waits with
-    // the table, under the table's warning, which is told where the table is dropped.
+    // One line for each. P_OLD reads OLD_LOG: its stub waits with the table, under the
+    // table's warning, which is told where the table is dropped. T.D is made shorter over
+    // values that all fit: no warning, and its copy is written out.
+    EXPECT_NE(r.out.find("\nUPDATE \"T\" SET \"KV$1_D\" = \"D\";"), std::string::npos) << r.out;
     EXPECT_EQ(r.err,
-              "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
-              "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie. "
-              "(visszatartva)\n"
               "FIGYELEM: dropped-column: A(z) T.C oszlop eldobásával 4 nem NULL értéke elvész (5 "
               "sorból). (visszatartva)\n"
               "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
@@ -1714,9 +1713,9 @@ TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
     EXPECT_EQ(codes[unique], "unique-over-duplicates");
     EXPECT_LT(dropTable, unique);  // drops before creates
     const std::set<std::string> seen(codes.begin(), codes.end());
-    // Every statement of this pair can lose data.
-    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column", "dropped-routine",
-                                           "narrowed-type", "not-null-over-nulls",
+    // Every statement of this pair can lose data but T.D's copy, whose values all fit.
+    EXPECT_EQ(seen, (std::set<std::string>{"null", "dropped-table", "dropped-column",
+                                           "dropped-routine", "not-null-over-nulls",
                                            "unique-over-duplicates"}));
     // The same statements as the text, in its order.
     const ProgramRun text = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
@@ -1788,6 +1787,52 @@ TEST_F(KvarnelDiffScript, CountsOfATableKorventMayNotReadAreUnknownAndTheStateme
               "elvész (2 sorból). (visszatartva)\n");
     EXPECT_NE(r.out.find("-- ALTER TABLE \"SECRET\" DROP \"X\";"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\nALTER TABLE \"SECRET\" DROP"), std::string::npos) << r.out;
+}
+
+// With --allow-data-loss a statement over a count KORVENT could not make is written out, and
+// the guard makes the count first, as the script's user: over NULLs (or a repeating value) it
+// stops the script before anything changes; over none the script runs whole.
+TEST_F(KvarnelDiffScript, ACountKorventCouldNotMakeIsMadeByTheGuardFirst) {
+    const auto left = [&](const std::string& name, const std::string& row) {
+        fixture::CreateDatabase(Path(name), 3,
+                                {"CREATE TABLE SECRET (ID INTEGER NOT NULL, X VARCHAR(5))",
+                                 "INSERT INTO SECRET VALUES (1, 'a')", row});
+    };
+    left("UNC_NULL.FDB", "INSERT INTO SECRET VALUES (2, NULL)");
+    left("UNC_TWICE.FDB", "INSERT INTO SECRET VALUES (1, 'b')");
+    left("UNC_FINE.FDB", "INSERT INTO SECRET VALUES (2, 'b')");
+    fixture::CreateDatabase(Path("UNC_R.FDB"), 3,
+                            {"CREATE TABLE SECRET (ID INTEGER NOT NULL, X VARCHAR(5) NOT NULL, "
+                             "CONSTRAINT UQ_ID UNIQUE (ID))"});
+    struct Case {
+        const char* left;
+        const char* message;  // empty: runs whole
+    };
+    for (const Case& c :
+         {Case{"UNC_NULL.FDB", "A(z) SECRET.X oszlopban NULL értékek vannak; a szkript "
+                               "készítésekor ezt nem lehetett megszámolni."},
+          Case{"UNC_TWICE.FDB", "A(z) SECRET (ID) oszlopaiban ismétlődő értékek vannak; a "
+                                "szkript készítésekor ezt nem lehetett megszámolni."},
+          Case{"UNC_FINE.FDB", ""}}) {
+        SCOPED_TRACE(c.left);
+        const ProgramRun r = Script(Path(c.left), Path("UNC_R.FDB"));
+        EXPECT_EQ(r.status, 1) << r.err;
+        const std::string work = Path(std::string(c.left) + ".work");
+        std::filesystem::copy_file(Path(c.left), work,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto before = Extracted(work);
+        const std::string rows = Rows(work, "SELECT ID, X FROM SECRET ORDER BY ID, X");
+        const ProgramRun applied = Isql(work, r.out);
+        if (*c.message == '\0') {
+            EXPECT_EQ(applied.status, 0) << applied.out;
+            EXPECT_EQ(Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("UNC_R.FDB"))}).status, 0);
+            continue;
+        }
+        EXPECT_NE(applied.status, 0);
+        EXPECT_NE(applied.out.find(c.message), std::string::npos) << applied.out;
+        EXPECT_EQ(Extracted(work), before);
+        EXPECT_EQ(Rows(work, "SELECT ID, X FROM SECRET ORDER BY ID, X"), rows);
+    }
 }
 
 TEST_F(KvarnelDiffScript, ExactNumbersTooWideForADoubleAreHeldBack) {
@@ -3398,18 +3443,16 @@ TEST_F(GuardTest, AScriptStopsBeforeAnyChangeWhenLeftIsNoLongerWhatItWasMadeFor)
         EXPECT_EQ(r.status, 0) << r.out;
     }
 
-    // Held back, the narrowed column relies on nothing: a value it could not hold stops
-    // nothing, since it is not copied.
-    const ProgramRun held = Script(left, right, {});
-    ASSERT_EQ(held.status, 3) << held.err;
-    EXPECT_EQ(held.out.find("char_length"), std::string::npos) << held.out;
-    const std::string work = Path("G_HELD.FDB");
-    std::filesystem::copy_file(left, work);
-    fixture::Execute(work, 3, {"INSERT INTO CHILD VALUES (13, 'd', 1, 'tizenegy betu', 1)"});
-    const ProgramRun r = RunAsTheHeaderSays(work, held.out);
-    EXPECT_EQ(r.status, 0) << r.out;
-    // What it relies on still stops it.
-    Stops(left, held.out, 3, {"INSERT INTO CHILD VALUES (13, NULL, 1, 'x', 1)"}, nulls,
+    // Without --allow-data-loss the narrowed column, whose values all fit, is copied too: it
+    // relies on them fitting still, as the rest relies on its counts.
+    const ProgramRun unflagged = Script(left, right, {});
+    ASSERT_EQ(unflagged.status, 1) << unflagged.err;
+    EXPECT_NE(unflagged.out.find("char_length"), std::string::npos) << unflagged.out;
+    Stops(left, unflagged.out, 3, {"INSERT INTO CHILD VALUES (13, 'd', 1, 'tizenegy betu', 1)"},
+          "A(z) CHILD.NOTE oszlopban az új típusba (VARCHAR(10) CHARACTER SET UTF8) nem férő "
+          "értékek vannak, pedig a szkript készítésekor nem voltak.",
+          kGuardedRows);
+    Stops(left, unflagged.out, 3, {"INSERT INTO CHILD VALUES (13, NULL, 1, 'x', 1)"}, nulls,
           kGuardedRows);
 
     // --verify runs the guard on its copy, which has LEFT's schema and no rows.

@@ -824,7 +824,7 @@ const std::vector<SchemaPair>& Pairs() {
                    "CREATE TABLE Q (ID INTEGER NOT NULL PRIMARY KEY)",
                    "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, P_ID INTEGER REFERENCES P "
                    "(ID), Q_ID INTEGER REFERENCES Q (ID))"},
-                  {"P", "C"}),
+                  {"P", "C", "Q"}),
          "SELECT ID, P_ID, Q_ID FROM C ORDER BY ID;\nSELECT ID FROM P", true, kIncomplete,
          kWhole},
         {"copies into shorter columns and a narrowed domain over values that do not fit, "
