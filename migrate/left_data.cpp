@@ -178,34 +178,52 @@ std::optional<long long> DatabaseLeftData::Orphans(
     return Count(query);
 }
 
-std::optional<long long> DatabaseLeftData::Misfits(const std::string& table,
-                                                   const std::string& column,
-                                                   const schema::DataType& to) {
-    if (!Writable({table, column}) || !to.dimensions.empty()) return std::nullopt;
-    const std::string c = Name(column);
-    std::string misfit;
-    if (to.fieldType == 14 || to.fieldType == 37) {
-        const int characters = to.charLength.value_or(to.length);
-        misfit = "char_length(trim(trailing from " + c + ")) > " + std::to_string(characters);
-    } else if ((to.fieldType == 7 || to.fieldType == 8 || to.fieldType == 16) && to.scale <= 0) {
-        // The storage's range, in the type's scale; a value at its edge that rounds over it
-        // counts as one that does not fit.
-        const char* bounds[] = {"-32768", "32767", "-2147483648", "2147483647",
-                                "-9223372036854775808", "9223372036854775807"};
-        const int at = to.fieldType == 7 ? 0 : to.fieldType == 8 ? 2 : 4;
-        std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
-        if (to.fieldType == 16) {
-            // Beyond what a double holds exactly: compared as exact numbers.
-            misfit = c + " * 1" + (to.scale == 0 ? "" : std::string(-to.scale, '0')) +
-                     " not between " + bounds[at] + " and " + bounds[at + 1];
-        } else {
-            misfit = c + " not between " + std::string(bounds[at]) + scale + " and " +
-                     bounds[at + 1] + scale;
-        }
-    } else {
-        return std::nullopt;
+std::optional<Misfit> DatabaseLeftData::Misfits(const std::string& table,
+                                                const std::string& column,
+                                                const schema::DataType& to) {
+    if (!Writable({table, column, to.collation}) || !to.dimensions.empty()) return std::nullopt;
+    // The block assigns each value to a variable of the new type, as the copy's UPDATE does,
+    // and back to one of the column's type: an assignment refused is a value that does not fit
+    // (counted once the first one fails), one that comes back otherwise a value changed. A
+    // failing assignment is caught in its own block and ends neither the loop nor the count;
+    // the block writes nothing, and runs in the read-only transaction.
+    const std::string source = "TYPE OF COLUMN " + Name(table) + "." + Name(column);
+    std::string type = TypeDdl(to, dialect_);
+    if (!to.collation.empty() && to.collation != to.characterSet) {
+        type += " COLLATE " + Name(to.collation);
     }
-    return Count("select count(*) from " + Name(table) + " where " + misfit);
+    const std::string counter = dialect_ < 3 ? "INTEGER" : "BIGINT";
+    const std::string block =
+        "EXECUTE BLOCK RETURNS (REFUSED " + counter + ", CHANGED " + counter +
+        ") AS\n"
+        "  DECLARE V " + source + ";\n"
+        "  DECLARE W " + type + ";\n"
+        "  DECLARE B " + source + ";\n"
+        "  DECLARE CONVERTED SMALLINT;\n"
+        "BEGIN\n"
+        "  REFUSED = 0;\n"
+        "  CHANGED = 0;\n"
+        "  FOR SELECT " + Name(column) + " FROM " + Name(table) + " WHERE " + Name(column) +
+        " IS NOT NULL INTO :V DO\n"
+        "  BEGIN\n"
+        "    CONVERTED = 0;\n"
+        "    W = V;\n"
+        "    CONVERTED = 1;\n"
+        "    B = W;\n"
+        "    IF (B IS DISTINCT FROM V) THEN CHANGED = CHANGED + 1;\n"
+        "    WHEN ANY DO\n"
+        "      IF (CONVERTED = 0) THEN REFUSED = REFUSED + 1; ELSE CHANGED = CHANGED + 1;\n"
+        "  END\n"
+        "  SUSPEND;\n"
+        "END";
+    if (const auto found = misfits_.find(block); found != misfits_.end()) return found->second;
+    std::optional<Misfit> counted;
+    const bool done = Query(block, [&](const ib::SqlDescriptor& row) {
+        counted = Misfit{row.IsNull(0) ? 0 : row.Integer(0), row.IsNull(1) ? 0 : row.Integer(1)};
+    });
+    if (!done) counted.reset();
+    misfits_[block] = counted;
+    return counted;
 }
 
 std::optional<long long> DatabaseLeftData::RecordFormats(const std::string& table) {

@@ -3,6 +3,7 @@
 #include "core/text_escape.h"
 #include "core/utf8.h"
 #include "migrate/sql_text.h"
+#include "migrate/type_change.h"
 #include "schema/catalogue_names.h"
 
 #include <algorithm>
@@ -91,59 +92,6 @@ bool TooLongToWrite(const DataType& t) {
                                                                      : 1;
     return t.length > 32765 || characters * perCharacter > 32765;
 }
-bool IsExact(const DataType& t) {
-    return t.fieldType == 7 || t.fieldType == 8 || t.fieldType == 16;
-}
-int Digits(const DataType& t) {
-    if (t.precision > 0) return t.precision;
-    return t.fieldType == 7 ? 4 : t.fieldType == 8 ? 9 : 18;
-}
-int Bytes(const DataType& t) { return t.fieldType == 7 ? 2 : t.fieldType == 8 ? 4 : 8; }
-
-// Whether a value of type `from` may not fit `to`.
-bool Narrows(const DataType& from, const DataType& to) {
-    if (SameType(from, to)) return false;
-    if (IsString(from) && IsString(to)) {
-        return to.charLength.value_or(to.length) < from.charLength.value_or(from.length) ||
-               to.characterSet != from.characterSet;
-    }
-    if (IsExact(from) && IsExact(to)) {
-        return to.scale > from.scale || Digits(to) + to.scale < Digits(from) + from.scale ||
-               Bytes(to) < Bytes(from) || Digits(to) < Digits(from);
-    }
-    // A double holds every integer of up to 15 digits exactly, not more.
-    if (IsExact(from) && to.fieldType == 27) return Digits(from) > 15;
-    if (from.fieldType == 10 && to.fieldType == 27) return false;
-    // Blobs of one sub-type and character set hold the same values whatever their segment size.
-    if (from.fieldType == 261 && to.fieldType == 261) {
-        return from.subType != to.subType || from.characterSet != to.characterSet ||
-               from.dimensions != to.dimensions;
-    }
-    if (IsString(to) && !IsString(from) && from.fieldType != 261) {
-        return to.charLength.value_or(to.length) < 32;
-    }
-    return true;
-}
-
-// A type the engine never changes in place, not even to the same type by another domain.
-bool FixedType(const DataType& t) { return t.fieldType == 261 || !t.dimensions.empty(); }
-
-// Whether the engine changes the type in place, with no loss: strings made longer in the same
-// character set and collation, numbers of the same scale made wider.
-bool WidensInPlace(const DataType& from, const DataType& to) {
-    if (!from.dimensions.empty() || !to.dimensions.empty()) return false;
-    if (IsString(from) && IsString(to)) {
-        return (from.fieldType == to.fieldType || (from.fieldType == 14 && to.fieldType == 37)) &&
-               from.characterSet == to.characterSet && from.collation == to.collation &&
-               to.charLength.value_or(to.length) >= from.charLength.value_or(from.length);
-    }
-    if (IsExact(from) && IsExact(to)) {
-        return from.scale == to.scale && Bytes(to) >= Bytes(from) && Digits(to) >= Digits(from) &&
-               (from.subType == to.subType || from.scale == 0);
-    }
-    return false;
-}
-
 std::string Count(const std::optional<long long>& n) {
     return n ? std::to_string(*n) : std::string("ismeretlen számú");
 }
@@ -355,16 +303,6 @@ private:
         return tokens;
     }
 
-    // Whether LEFT has the column in a key or an index.
-    bool Indexed(const std::string& table, const std::string& column) const {
-        for (const auto& i : L.indexes) {
-            if (i.table == table &&
-                std::find(i.segments.begin(), i.segments.end(), column) != i.segments.end()) {
-                return true;
-            }
-        }
-        return false;
-    }
     static bool DomainNotNull(const Model& m, const std::string& name) {
         for (const auto& d : m.domains) {
             if (d.name == name) return d.notNull;
@@ -412,6 +350,62 @@ private:
         return out;
     }
 
+    // What stands on a column of LEFT whose type changes.
+    ColumnUses UsesOf(const std::string& table, const std::string& column) const {
+        ColumnUses uses;
+        const auto has = [&](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), column) != names.end();
+        };
+        std::set<std::string> keyIndexes;
+        for (const auto& k : L.constraints) {
+            if (!k.index.empty()) keyIndexes.insert(k.table + "." + k.index);
+            if (k.kind == ConstraintKind::ForeignKey && k.referencedTable == table &&
+                has(k.referencedColumns)) {
+                uses.referenced = true;
+            }
+            if (k.table != table) continue;
+            switch (k.kind) {
+                case ConstraintKind::PrimaryKey: uses.primaryKey |= has(k.columns); break;
+                case ConstraintKind::Unique: uses.uniqueKey |= has(k.columns); break;
+                case ConstraintKind::ForeignKey: uses.foreignKey |= has(k.columns); break;
+                case ConstraintKind::Check:
+                    uses.check |= SourceTokens(k.checkSource.value_or("")).count(column) != 0;
+                    break;
+            }
+        }
+        for (const auto& i : L.indexes) {
+            if (i.table == table && has(i.segments) && !keyIndexes.count(i.table + "." + i.name)) {
+                uses.index = true;
+            }
+        }
+        for (const auto& t : L.tables) {
+            if (t.name != table) continue;
+            for (const auto& c : t.columns) {
+                uses.computed |= c.computedSource &&
+                                 SourceTokens(*c.computedSource).count(column) != 0;
+            }
+        }
+        for (const auto& v : L.views) {
+            const auto tokens = SourceTokens(v.source.value_or(""));
+            uses.view |= tokens.count(table) != 0 && tokens.count(column) != 0;
+        }
+        return uses;
+    }
+    // LEFT's values of a column that a type cannot hold, when counted.
+    std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                  const DataType& to) {
+        return data_ ? data_->Misfits(table, column, to) : std::nullopt;
+    }
+    std::string NarrowedWarning(const std::string& column, const DataType& from,
+                                const DataType& to, const std::optional<long long>& values,
+                                const std::optional<Misfit>& misfits) const {
+        return "A(z) " + column + " oszlop típusa szűkül (" + Type(from) + " → " + Type(to) +
+               "): " + Count(values) + " nem NULL értéknek kell beleférnie" +
+               (misfits && misfits->Total() > 0
+                    ? "; " + std::to_string(misfits->Total()) + " nem fér bele."
+                    : ".");
+    }
+
     // The loss counts.
     std::optional<long long> Rows(const std::string& table) {
         return data_ ? data_->Rows(table) : std::nullopt;
@@ -456,6 +450,8 @@ private:
     std::map<std::string, std::string> swapped_;
     std::map<std::string, int> swapGroup_;
     std::vector<std::pair<std::string, std::string>> swappedColumns_;
+    // Domains retyped in place (before the tables change): their new types.
+    std::map<std::string, DataType> retypedDomains_;
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
@@ -1323,16 +1319,52 @@ void Generator::Basics() {
         const std::string name = N(d.name);
         if (!SameType(d.type, r->type)) {
             Touch(d.name);
-            // As a column in a key or an index, a domain in one is never retyped in place.
-            bool indexed = false;
+            // What stands on the domain's columns says whether the engine retypes it in place.
+            // One that can lose values is retyped so only where none of its columns' values
+            // is lost, as counted: else its columns are copied, each held back by its count.
+            ColumnUses uses;
+            bool columns = false;
+            std::optional<Misfit> misfits = Misfit{};
             for (const auto& t : L.tables) {
                 for (const auto& c : t.columns) {
-                    indexed = indexed || (c.domain == d.name && Indexed(t.name, c.name));
+                    if (c.domain != d.name) continue;
+                    columns = true;
+                    const ColumnUses u = UsesOf(t.name, c.name);
+                    uses.index |= u.index;
+                    uses.primaryKey |= u.primaryKey;
+                    uses.uniqueKey |= u.uniqueKey;
+                    uses.foreignKey |= u.foreignKey;
+                    uses.referenced |= u.referenced;
+                    uses.computed |= u.computed;
+                    uses.view |= u.view;
+                    uses.check |= u.check;
                 }
             }
-            if (!indexed && WidensInPlace(d.type, r->type)) {
+            const TypeChange change = DomainTypeChange(d.type, r->type, columns, uses);
+            if (change.inPlace && change.narrows) {
+                for (const auto& t : L.tables) {
+                    for (const auto& c : t.columns) {
+                        if (c.domain != d.name || c.computedSource || !misfits) continue;
+                        const auto m = Misfits(t.name, c.name, r->type);
+                        misfits = m ? std::optional<Misfit>(Misfit{misfits->refused + m->refused,
+                                                                   misfits->changed + m->changed})
+                                    : std::nullopt;
+                    }
+                }
+            }
+            // A column's own COLLATE names a collation of the domain's character set.
+            bool ownCollation = false;
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    ownCollation |= c.domain == d.name && !c.collation.empty();
+                }
+            }
+            const bool setKept = d.type.characterSet == r->type.characterSet || !ownCollation;
+            if (change.inPlace && setKept &&
+                (!change.narrows || (misfits && misfits->Total() == 0))) {
                 Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
                     "ALTER DOMAIN " + name + " TYPE " + Type(r->type));
+                retypedDomains_[d.name] = r->type;
             } else if (!domainUsed(d.name)) {
                 Add(kDropEarly, ObjectKind::Domain, d.name, Action::Rebuild, "DROP DOMAIN " + name);
                 Add(kBasics, ObjectKind::Domain, d.name, Action::Create, DomainText(*r));
@@ -1657,12 +1689,25 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                               : Way::Keep;
             continue;
         }
-        // A column in a key or an index is never retyped in place.
-        const bool indexed = Indexed(l.name, c.name);
-        const bool sameCollation = (*c.type).collation == (*n->type).collation &&
-                                   (c.domain.empty() || c.collation == n->collation);
-        way[c.name] =
-            !indexed && sameCollation && WidensInPlace((*c.type), (*n->type)) ? Way::Alter : Way::Rebuild;
+        // A column's own COLLATE over a domain cannot be changed in place; the type's is the
+        // rule's, from the type the column has when its table changes (its domain's new one
+        // where the domain was retyped in place). A change that can lose values is made in
+        // place only where LEFT's values are counted and none is lost: the engine would take
+        // the ALTER over a value that does not fit and refuse to read it afterwards. Else the
+        // copy, held back by what it counts.
+        const bool sameCollation = c.domain.empty() || c.collation == n->collation;
+        const auto retyped = retypedDomains_.find(c.domain);
+        const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
+        const TypeChange change =
+            ColumnTypeChange(from, *n->type, UsesOf(l.name, c.name),
+                             ColumnMove{!c.domain.empty(), !n->domain.empty()});
+        const auto lost = [&]() {
+            const auto misfits = Misfits(l.name, c.name, *n->type);
+            return !misfits || misfits->Total() > 0;
+        };
+        way[c.name] = sameCollation && change.inPlace && (!change.narrows || !lost())
+                          ? Way::Alter
+                          : Way::Rebuild;
     }
     // A rebuilt column that is identity on RIGHT is added as one, which the engine does only in
     // a table without rows; its counter starts again from its start value.
@@ -1743,19 +1788,17 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
         update.commitAfter = true;
-        if (Narrows((*c.type), (*n.type))) {
-            // Values the new type cannot hold make the engine refuse the copy, midway.
-            const auto misfits =
-                data_ != nullptr && c.type->characterSet == n.type->characterSet
-                    ? data_->Misfits(l.name, c.name, *n.type)
-                    : std::optional<long long>();
-            LoseOverRows(update, Loss::NarrowedType, misfits,
-                 "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(*c.type) + " → " +
-                     Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
-                     " nem NULL értéknek kell beleférnie" +
-                     (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
-            // A string made a number, a date or another character set: whether each value
-            // converts is not counted, and one that does not stops the copy midway.
+        // A narrowing loses only the values that do not fit: counted, none is no loss.
+        const auto misfits =
+            Narrows(*c.type, *n.type) ? Misfits(l.name, c.name, *n.type) : Misfit{};
+        if (!misfits || misfits->Total() > 0) {
+            // Values the new type refuses make the engine refuse the copy, midway.
+            LoseOverRows(update, Loss::NarrowedType,
+                         misfits ? std::optional<long long>(misfits->refused) : std::nullopt,
+                         NarrowedWarning(label(c.name), *c.type, *n.type, Values(l.name, c.name),
+                                         misfits));
+            // A string made a number, a date or another character set, not counted: one value
+            // that does not convert stops the copy midway.
             const bool converts = IsString(*c.type) &&
                                   (!IsString(*n.type) ||
                                    c.type->characterSet != n.type->characterSet);

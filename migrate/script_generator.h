@@ -42,6 +42,16 @@ enum class Loss {
     ForeignKeyOverOrphans,        // a foreign key over rows whose parent is not there
 };
 
+// A column's values converted to another type: those the engine refuses to convert (a string
+// longer than the new one, trailing blanks aside; a number beyond the new range; a character
+// the new character set lacks; bytes that are no text of it), and those it converts to another
+// value (a number rounded to a smaller scale or to a double, a text that reads back otherwise).
+struct Misfit {
+    long long refused = 0;
+    long long changed = 0;
+    long long Total() const { return refused + changed; }
+};
+
 // What the generator asks about LEFT's rows. Each answer is a count; std::nullopt when it is
 // not known (no connection, or the table or column is new).
 class LeftData {
@@ -63,11 +73,10 @@ public:
                                              const std::vector<std::string>& referencedColumns) = 0;
     // The record formats the table has used so far (at most 255).
     virtual std::optional<long long> RecordFormats(const std::string& table) = 0;
-    // The rows whose value in column the type `to` cannot hold: a string longer than its
-    // characters (trailing blanks aside), a number outside its storage's range. std::nullopt
-    // where that is not counted (other types, another character set).
-    virtual std::optional<long long> Misfits(const std::string& table, const std::string& column,
-                                             const schema::DataType& to) {
+    // The column's values that the type `to` cannot hold as they are, counted as the engine
+    // converts them: std::nullopt where that is not counted.
+    virtual std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                          const schema::DataType& to) {
         (void)table;
         (void)column;
         (void)to;

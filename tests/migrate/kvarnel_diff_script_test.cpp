@@ -1749,7 +1749,8 @@ TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
 }
 
 // LEFT holds rows that RIGHT's schema would lose: NULLs under a column made NOT NULL, values
-// repeated under a new unique key, a column and a table that go, a string column made shorter.
+// repeated under a new unique key, a column and a table that go, a string column made shorter
+// than one of its values.
 class LossPair : public KvarnelDiffScript {
 protected:
     void SetUp() override {
@@ -1762,7 +1763,7 @@ protected:
         std::vector<std::string> left = {
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), B INTEGER, "
             "C VARCHAR(20), D VARCHAR(30))",
-            "INSERT INTO T VALUES (1, 'x', 10, 'c1', 'rövid')",
+            "INSERT INTO T VALUES (1, 'x', 10, 'c1', 'túl hosszú szöveg')",
             "INSERT INTO T VALUES (2, NULL, 10, 'c2', 'rövid')",
             "INSERT INTO T VALUES (3, NULL, 20, NULL, 'rövid')",
             "INSERT INTO T VALUES (4, 'y', 20, 'c4', 'rövid')",
@@ -1790,8 +1791,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
               "FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 sora elvész. "
               "(visszatartva)\n"
               "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
-              "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie. "
-              "(visszatartva)\n"
+              "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie; 1 "
+              "nem fér bele. (visszatartva)\n"
               "FIGYELEM: dropped-column: A(z) T.C oszlop eldobásával 4 nem NULL értéke elvész (5 "
               "sorból). (visszatartva)\n"
               "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
@@ -1830,8 +1831,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(again.err, r.err);
 
     // With the flag they are written out, under the same warnings; what the engine would
-    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values) stays
-    // out, and the script runs whole.
+    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values, a copy
+    // into a string too short for a value) stays out, and the script runs whole.
     const ProgramRun allowed = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
     EXPECT_EQ(allowed.status, 3) << allowed.err;
     EXPECT_NE(allowed.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 "
@@ -1841,7 +1842,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     std::istringstream told(allowed.err);
     for (std::string line; std::getline(told, line);) {
         const bool refusedOverRows = line.starts_with("FIGYELEM: not-null-over-nulls: ") ||
-                                     line.starts_with("FIGYELEM: unique-over-duplicates: ");
+                                     line.starts_with("FIGYELEM: unique-over-duplicates: ") ||
+                                     line.starts_with("FIGYELEM: narrowed-type: ");
         EXPECT_EQ(line.ends_with(" (visszatartva)"), refusedOverRows) << line;
     }
     const std::string allowedWork = Path("LOSS_ALLOWED.FDB");
@@ -1975,9 +1977,10 @@ TEST_F(KvarnelDiffScript, ExactNumbersTooWideForADoubleAreHeldBack) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err,
               "FIGYELEM: narrowed-type: A(z) WIDE.V oszlop típusa szűkül (BIGINT → DOUBLE "
-              "PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n"
+              "PRECISION): 1 nem NULL értéknek kell beleférnie; 1 nem fér bele. (visszatartva)\n"
               "FIGYELEM: narrowed-type: A(z) WIDE.N oszlop típusa szűkül (NUMERIC(18,4) → "
-              "DOUBLE PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n");
+              "DOUBLE PRECISION): 1 nem NULL értéknek kell beleférnie; 1 nem fér bele. "
+              "(visszatartva)\n");
 
     // Run as printed: V and N keep their exact values, S becomes a double.
     const std::string work = Path("WIDE_WORK.FDB");
