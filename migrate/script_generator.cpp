@@ -1691,16 +1691,20 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         }
         // A column's own COLLATE over a domain cannot be changed in place; the type's is the
         // rule's, from the type the column has when its table changes (its domain's new one
-        // where the domain was retyped in place). A change that can lose values is made in
-        // place only where LEFT's values are counted and none is lost: the engine would take
-        // the ALTER over a value that does not fit and refuse to read it afterwards. Else the
-        // copy, held back by what it counts.
+        // where the domain was retyped in place). Nothing stands on the column by then but its
+        // identity: a column whose type changes is touched, and its keys, the foreign keys to
+        // it, its indexes, checks, views and the computed columns that read it are let go of
+        // first and made again after. A change that can lose values is made in place only where LEFT's
+        // values are counted and none is lost: the engine would take the ALTER over a value
+        // that does not fit and refuse to read it afterwards. Else the copy, held back by what
+        // it counts.
         const bool sameCollation = c.domain.empty() || c.collation == n->collation;
         const auto retyped = retypedDomains_.find(c.domain);
         const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
-        const TypeChange change =
-            ColumnTypeChange(from, *n->type, UsesOf(l.name, c.name),
-                             ColumnMove{!c.domain.empty(), !n->domain.empty()});
+        ColumnUses uses;
+        uses.identity = c.identity;
+        const TypeChange change = ColumnTypeChange(
+            from, *n->type, uses, ColumnMove{!c.domain.empty(), !n->domain.empty()});
         const auto lost = [&]() {
             const auto misfits = Misfits(l.name, c.name, *n->type);
             return !misfits || misfits->Total() > 0;

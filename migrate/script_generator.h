@@ -11,9 +11,9 @@
 // views, the routines' real bodies, package bodies, triggers), revokes, grants, comments.
 //
 // What the engine cannot change in place (a column to or from computed or identity, a new
-// collation, a type the engine will not convert, a type change of a column in a key or index)
-// is rebuilt: a new column, an UPDATE that copies, the old column dropped, the new one renamed
-// and moved to its place. What cannot be made at all is named in `refusals`.
+// collation, a type the engine will not convert in place: migrate/type_change.h) is rebuilt: a
+// new column, an UPDATE that copies, the old column dropped, the new one renamed and moved to
+// its place. What cannot be made at all is named in `refusals`.
 
 #include "schema/model.h"
 #include "schema/schema_compare.h"

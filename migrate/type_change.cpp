@@ -202,7 +202,9 @@ TypeChange ColumnTypeChange(const DataType& from, const DataType& to, const Colu
     // blob or an array column, not even to the same type.
     const bool moves = move.fromDomain || move.toDomain;
     const bool keys = !uses.Keyed() || (!moves && KeepsKeys(from, to));
-    change.inPlace = keys && !(moves && FixedType(from)) &&
+    // An identity column stays an exact number of scale 0.
+    const bool identity = !uses.identity || (IsExact(to) && to.scale == 0);
+    change.inPlace = keys && identity && !(moves && FixedType(from)) &&
                      EngineRetypes(from, to, move.toDomain ? Target::Domain : Target::ColumnType);
     return change;
 }

@@ -17,6 +17,7 @@ struct ColumnUses {
     bool computed = false;    // a computed column reads it
     bool view = false;        // a view reads it
     bool check = false;       // a check reads it
+    bool identity = false;    // it is an identity column
 
     // In a key, or under one: the engine keeps these columns' types.
     bool Keyed() const { return primaryKey || uniqueKey || foreignKey || referenced; }

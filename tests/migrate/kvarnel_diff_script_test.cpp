@@ -1415,8 +1415,27 @@ TEST_F(KvarnelDiffScript, AnIdentityKeyIsRebuiltOnlyInAnEmptyTableAndItsCounterI
         }
         return script;
     };
-    fixture::CreateDatabase(Path("L.FDB"), 3, side("INTEGER", true));
-    fixture::CreateDatabase(Path("R.FDB"), 3, side("BIGINT", false));
+    // Widened, it is retyped in place, its key let go of and made again around it: its rows and
+    // its counter stay.
+    fixture::CreateDatabase(Path("W.FDB"), 3, side("BIGINT", false));
+    fixture::CreateDatabase(Path("N.FDB"), 3, side("INTEGER", true));
+    const ProgramRun widened = Script(Path("N.FDB"), Path("W.FDB"), {});
+    EXPECT_EQ(widened.status, 1) << widened.err << widened.out;
+    EXPECT_EQ(widened.err, "");
+    EXPECT_NE(widened.out.find("\nALTER TABLE \"T\" ALTER \"ID\" TYPE BIGINT;\n"),
+              std::string::npos)
+        << widened.out;
+    MakeAlike(Path("N.FDB"), Path("W.FDB"), "SELECT ID, A FROM T ORDER BY ID");
+    const std::string next = Path("NEXT.FDB");
+    std::filesystem::copy_file(Path("N.FDB"), next);
+    ASSERT_EQ(Isql(next, widened.out).status, 0);
+    ASSERT_EQ(Isql(next, "INSERT INTO T (A) VALUES ('harom');\nCOMMIT;\n").status, 0);
+    EXPECT_NE(Rows(next, "SELECT ID FROM T WHERE A = 'harom'").find(" 3\n"), std::string::npos);
+
+    // Narrowed, the engine does not retype it in place: rebuilt, it would start its counter
+    // again, which the engine does only in an empty table.
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("BIGINT", true));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("INTEGER", false));
     const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
     EXPECT_EQ(r.status, 3) << r.err << r.out;
     EXPECT_EQ(r.err,
@@ -2884,6 +2903,188 @@ TEST_F(KvarnelDiffScript, WhatIsBuiltOnANewColumnWhoseAddStaysOutWaitsWithIt) {
         EXPECT_EQ(r.status, 3) << r.err << r.out;
         EXPECT_NE(r.err.find("not-null-without-default: A(z) T.STATUS"), std::string::npos)
             << r.err;
+    }
+}
+
+// A type the engine changes in place is changed so, whatever index is on the column; one it
+// refuses to change in place is copied. A narrowing over values that all fit is no loss: no
+// warning, and the script is whole without --allow-data-loss. Each pair is made alike both
+// ways with the same rows on each side, and the rows read the same after.
+TEST_F(KvarnelDiffScript, ATypeIsChangedInPlaceWhereTheEngineDoesItAndWarnsOnlyOfValuesLost) {
+    struct TypePair {
+        const char* what;
+        std::vector<std::string> left, right;  // each side's statements, the same rows on both
+        std::string rows;
+        // The statement that changes the type in place, LEFT to RIGHT and back; empty where
+        // the column (or the domain's columns) is copied instead.
+        std::string there, back;
+    };
+    const auto table = [](const std::string& columns, const std::vector<std::string>& more) {
+        std::vector<std::string> s = {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, " +
+                                          columns + ")",
+                                      "GRANT SELECT ON T TO KORVENT"};
+        s.insert(s.end(), more.begin(), more.end());
+        return s;
+    };
+    const std::vector<std::string> numbers = {"INSERT INTO T VALUES (1, 5)",
+                                              "INSERT INTO T VALUES (2, 2147483647)",
+                                              "INSERT INTO T VALUES (3, -7)"};
+    const std::vector<std::string> names = {"INSERT INTO T VALUES (1, 'alma')",
+                                            "INSERT INTO T VALUES (2, 'körte')",
+                                            "INSERT INTO T VALUES (3, NULL)"};
+    const std::vector<TypePair> pairs = {
+        {"an integer made NUMERIC(12,2), and back over whole numbers",
+         table("C INTEGER", numbers), table("C NUMERIC(12,2)", numbers),
+         "SELECT ID, CAST(C * 100 AS BIGINT) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE NUMERIC(12,2)", ""},
+        {"an indexed integer made BIGINT, and back",
+         table("C INTEGER", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]}),
+         table("C BIGINT", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]}),
+         "SELECT ID, C FROM T ORDER BY ID", "ALTER TABLE \"T\" ALTER \"C\" TYPE BIGINT", ""},
+        {"a domain under an indexed column widened, and narrowed over values that fit",
+         [&] {
+             auto s = table("C D_N", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]});
+             s.insert(s.begin(), "CREATE DOMAIN D_N INTEGER");
+             return s;
+         }(),
+         [&] {
+             auto s = table("C D_N", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]});
+             s.insert(s.begin(), "CREATE DOMAIN D_N BIGINT");
+             return s;
+         }(),
+         "SELECT ID, C FROM T ORDER BY ID", "ALTER DOMAIN \"D_N\" TYPE BIGINT", ""},
+        {"a referenced key widened with its foreign key, and narrowed over values that fit",
+         {"CREATE TABLE P (K INTEGER NOT NULL PRIMARY KEY, N VARCHAR(10))",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, K INTEGER REFERENCES P)",
+          "CREATE INDEX IX_P_N ON P (N)", "CREATE VIEW V_P AS SELECT K, N FROM P",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT",
+          "INSERT INTO P VALUES (1, 'a')", "INSERT INTO C VALUES (10, 1)"},
+         {"CREATE TABLE P (K BIGINT NOT NULL PRIMARY KEY, N VARCHAR(10))",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, K BIGINT REFERENCES P)",
+          "CREATE INDEX IX_P_N ON P (N)", "CREATE VIEW V_P AS SELECT K, N FROM P",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT",
+          "INSERT INTO P VALUES (1, 'a')", "INSERT INTO C VALUES (10, 1)"},
+         "SELECT C.ID, P.K, P.N FROM C JOIN P ON P.K = C.K", "ALTER TABLE \"P\" ALTER \"K\" TYPE BIGINT",
+         ""},
+        {"a key's integer made NUMERIC(9,2) over values that fit, and back",
+         {"CREATE TABLE T (C INTEGER NOT NULL PRIMARY KEY)", "GRANT SELECT ON T TO KORVENT",
+          "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (-20)"},
+         {"CREATE TABLE T (C NUMERIC(9,2) NOT NULL PRIMARY KEY)", "GRANT SELECT ON T TO KORVENT",
+          "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (-20)"},
+         "SELECT CAST(C * 100 AS BIGINT) AS C FROM T WHERE C = 1 OR C < 0 ORDER BY C",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE NUMERIC(9,2)",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE INTEGER"},
+        {"a string made shorter over values that fit, and longer",
+         table("C VARCHAR(10)", names), table("C VARCHAR(6)", names),
+         "SELECT ID, C FROM T ORDER BY ID", "", "ALTER TABLE \"T\" ALTER \"C\" TYPE VARCHAR(10) "
+                                                "CHARACTER SET NONE"},
+        {"a date made a timestamp, and back over midnights",
+         table("C DATE", {"INSERT INTO T VALUES (1, '2024-02-29')"}),
+         table("C TIMESTAMP", {"INSERT INTO T VALUES (1, '2024-02-29')"}),
+         "SELECT ID, CAST(C AS DATE) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE TIMESTAMP", "ALTER TABLE \"T\" ALTER \"C\" TYPE DATE"},
+        {"an integer made a string, and back over numbers",
+         table("C INTEGER", numbers), table("C VARCHAR(11)", numbers),
+         "SELECT ID, CAST(C AS VARCHAR(11)) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE VARCHAR(11) CHARACTER SET NONE", ""},
+        // The fixture's connection has no character set: its literals are UTF-8 bytes, which a
+        // NONE column keeps and a UTF8 column reads as UTF-8.
+        {"NONE made UTF8 over text that is UTF-8, and back",
+         table("C VARCHAR(25) CHARACTER SET NONE", names),
+         table("C VARCHAR(25) CHARACTER SET UTF8", names),
+         "SELECT ID, CAST(C AS VARCHAR(100) CHARACTER SET UTF8) AS C FROM T ORDER BY ID", "", ""},
+        {"WIN1250 made UTF8, and back over characters both have",
+         table("C VARCHAR(25) CHARACTER SET WIN1250",
+               {"INSERT INTO T VALUES (1, _UTF8 'Győr')", "INSERT INTO T VALUES (2, _UTF8 'ő')"}),
+         table("C VARCHAR(25) CHARACTER SET UTF8",
+               {"INSERT INTO T VALUES (1, _UTF8 'Győr')", "INSERT INTO T VALUES (2, _UTF8 'ő')"}),
+         "SELECT ID, CAST(C AS VARCHAR(25) CHARACTER SET UTF8) AS C FROM T ORDER BY ID", "", ""},
+    };
+    int n = 0;
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        const std::string left = Path("TYPE_L" + std::to_string(++n) + ".FDB");
+        const std::string right = Path("TYPE_R" + std::to_string(n) + ".FDB");
+        fixture::CreateDatabase(left, 3, pair.left);
+        fixture::CreateDatabase(right, 3, pair.right);
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(there ? "left to right" : "right to left");
+            const std::string& in = there ? pair.there : pair.back;
+            const ProgramRun r = Script(there ? left : right, there ? right : left, {});
+            EXPECT_EQ(r.status, 1) << r.err << r.out;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.find("FIGYELEM"), std::string::npos) << r.out;
+            if (!in.empty()) {
+                EXPECT_NE(r.out.find("\n" + in + ";\n"), std::string::npos) << r.out;
+                EXPECT_EQ(r.out.find("KV$"), std::string::npos) << r.out;
+            } else {
+                EXPECT_NE(r.out.find("KV$"), std::string::npos) << r.out;
+            }
+        }
+        MakeAlikeBothWays(left, right, pair.rows);
+    }
+}
+
+// Values that a new type cannot hold, counted as the engine converts them: bytes of NONE that are
+// no UTF-8, characters that WIN1250 lacks, a number beyond the new range, one rounded to fewer
+// decimals. Each copy is held back with the exact count in its warning; what the engine refuses
+// stays out with --allow-data-loss too, and the script runs whole and keeps every value.
+TEST_F(KvarnelDiffScript, ValuesANewTypeCannotHoldAreCountedExactly) {
+    const auto side = [](bool right) {
+        return WithVictim({
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(25) "
+                        "CHARACTER SET ") +
+                (right ? "UTF8" : "NONE") + ", B VARCHAR(25) CHARACTER SET " +
+                (right ? "WIN1250" : "UTF8") + ", N " + (right ? "NUMERIC(9,2)" : "INTEGER") +
+                ", R " + (right ? "NUMERIC(18,1)" : "NUMERIC(18,3)") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+    };
+    std::vector<std::string> left = side(false);
+    left.insert(left.end(), {"INSERT INTO T VALUES (1, 'abc', _UTF8 'Győr', 5, 1.5)",
+                             "INSERT INTO T VALUES (2, x'E9', _UTF8 '日本', 30000000, 1.25)",
+                             "INSERT INTO T VALUES (3, x'C3A9', _UTF8 'ő', -7, 2.125)",
+                             "INSERT INTO T VALUES (4, x'FF', _UTF8 '中', NULL, NULL)"});
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const std::string rows =
+        "SELECT ID, OCTET_LENGTH(A) AS A, CAST(B AS VARCHAR(25) CHARACTER SET UTF8) AS B, N "
+        "FROM T ORDER BY ID";
+    const std::string expected =
+        "FIGYELEM: narrowed-type: A(z) T.A oszlop típusa szűkül (VARCHAR(25) CHARACTER SET NONE "
+        "→ VARCHAR(25) CHARACTER SET UTF8): 4 nem NULL értéknek kell beleférnie; 2 nem fér "
+        "bele. (visszatartva)\n"
+        "FIGYELEM: narrowed-type: A(z) T.B oszlop típusa szűkül (VARCHAR(25) CHARACTER SET UTF8 "
+        "→ VARCHAR(25) CHARACTER SET WIN1250): 4 nem NULL értéknek kell beleférnie; 2 nem fér "
+        "bele. (visszatartva)\n"
+        "FIGYELEM: narrowed-type: A(z) T.N oszlop típusa szűkül (INTEGER → NUMERIC(9,2)): 3 nem "
+        "NULL értéknek kell beleférnie; 1 nem fér bele. (visszatartva)\n";
+    // R's values are rounded, which the engine does without refusing: held back without the
+    // flag only.
+    const std::string rounded =
+        "FIGYELEM: narrowed-type: A(z) T.R oszlop típusa szűkül (NUMERIC(18,3) → "
+        "NUMERIC(18,1)): 3 nem NULL értéknek kell beleférnie; 2 nem fér bele.";
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const std::string work = Path(allow ? "ALLOWED.FDB" : "WORK.FDB");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow, work, rows);
+        EXPECT_EQ(r.status, 3) << r.err << r.out;
+        std::string err = r.err;
+        const std::string roundedLine = rounded + (allow ? "\n" : " (visszatartva)\n");
+        const auto at = err.find(roundedLine);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        err.erase(at, roundedLine.size());
+        EXPECT_EQ(err, expected);
+        // With the flag R is copied, rounded; A, B and N stay as they were.
+        const std::string after = Rows(work, "SELECT R FROM T ORDER BY ID");
+        EXPECT_EQ(after.find("2.125") == std::string::npos, allow) << after;
+        const ProgramRun still = Diff(
+            {"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+        EXPECT_EQ(still.status, allow ? 1 : 0) << still.out;
+        EXPECT_EQ(still.out.find("T.R:") != std::string::npos, allow) << still.out;
+        for (const char* kept : {"T.A:", "T.B:", "T.N:"}) {
+            EXPECT_EQ(still.out.find(kept), std::string::npos) << still.out;
+        }
     }
 }
 
