@@ -6,6 +6,7 @@
 #include "firebird/sql_quote.h"
 #include "migrate/sql_text.h"
 
+#include <cctype>
 #include <exception>
 
 namespace kvarnel::migrate {
@@ -182,11 +183,16 @@ std::optional<Misfit> DatabaseLeftData::Misfits(const std::string& table,
                                                 const std::string& column,
                                                 const schema::DataType& to) {
     if (!Writable({table, column, to.collation}) || !to.dimensions.empty()) return std::nullopt;
+    // The type is written as DDL writes it, its character set bare: only a set's own kind of
+    // name (letters, digits, underscores) goes into the block.
+    for (const char c : to.characterSet) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+    }
     // The block assigns each value to a variable of the new type, as the copy's UPDATE does,
-    // and back to one of the column's type: an assignment refused is a value that does not fit
-    // (counted once the first one fails), one that comes back otherwise a value changed. A
-    // failing assignment is caught in its own block and ends neither the loop nor the count;
-    // the block writes nothing, and runs in the read-only transaction.
+    // and back to one of the column's type: a value the first assignment refuses does not fit;
+    // one the way back refuses, or that comes back otherwise, is changed. The loop's handler
+    // catches a refusal, so that it ends neither the loop nor the count; the block writes
+    // nothing, and runs in the read-only transaction.
     const std::string source = "TYPE OF COLUMN " + Name(table) + "." + Name(column);
     std::string type = TypeDdl(to, dialect_);
     if (!to.collation.empty() && to.collation != to.characterSet) {

@@ -1674,7 +1674,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                     : Way::Rebuild;
             continue;
         }
-        if (!c.domain.empty() && c.domain == n->domain && swapped_.count(c.domain)) {
+        // A column on a domain made again, or going onto one, is copied onto the domain's copy.
+        if (!n->domain.empty() && swapped_.count(n->domain)) {
             way[c.name] = Way::Rebuild;
             continue;
         }

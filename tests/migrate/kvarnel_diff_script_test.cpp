@@ -2953,6 +2953,21 @@ TEST_F(KvarnelDiffScript, ATypeIsChangedInPlaceWhereTheEngineDoesItAndWarnsOnlyO
              return s;
          }(),
          "SELECT ID, C FROM T ORDER BY ID", "ALTER DOMAIN \"D_N\" TYPE BIGINT", ""},
+        // ALTER DOMAIN ... TYPE gives the domain its set's own collation, and takes no COLLATE.
+        {"a domain of a collation of its own made longer, and shorter over values that fit",
+         [&] {
+             auto s = table("C D_C", names);
+             s.insert(s.begin(), "CREATE DOMAIN D_C VARCHAR(10) CHARACTER SET UTF8 COLLATE "
+                                 "UNICODE_CI");
+             return s;
+         }(),
+         [&] {
+             auto s = table("C D_C", names);
+             s.insert(s.begin(), "CREATE DOMAIN D_C VARCHAR(20) CHARACTER SET UTF8 COLLATE "
+                                 "UNICODE_CI");
+             return s;
+         }(),
+         "SELECT ID, C FROM T ORDER BY ID", "", ""},
         {"a referenced key widened with its foreign key, and narrowed over values that fit",
          {"CREATE TABLE P (K INTEGER NOT NULL PRIMARY KEY, N VARCHAR(10))",
           "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, K INTEGER REFERENCES P)",
@@ -3023,6 +3038,34 @@ TEST_F(KvarnelDiffScript, ATypeIsChangedInPlaceWhereTheEngineDoesItAndWarnsOnlyO
         }
         MakeAlikeBothWays(left, right, pair.rows);
     }
+
+    // A column moved onto a domain that is made again (shorter) is copied onto its copy with
+    // the domain's own column; back, the domain is made longer in place first, and the column
+    // leaves it from that type: too long for its own again, it is copied.
+    const auto moved = [](const std::string& domain, const std::string& b) {
+        return std::vector<std::string>{
+            "CREATE DOMAIN D " + domain,
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A D, B " + b + ")",
+            "GRANT SELECT ON T TO KORVENT", "INSERT INTO T VALUES (1, 'alma', 'körte')",
+            "INSERT INTO T VALUES (2, NULL, 'szilva')"};
+    };
+    fixture::CreateDatabase(Path("MOVE_L.FDB"), 3, moved("VARCHAR(20)", "VARCHAR(10)"));
+    fixture::CreateDatabase(Path("MOVE_R.FDB"), 3, moved("VARCHAR(10)", "D"));
+    const ProgramRun onto = Script(Path("MOVE_L.FDB"), Path("MOVE_R.FDB"), {});
+    EXPECT_EQ(onto.status, 1) << onto.err << onto.out;
+    EXPECT_EQ(onto.err, "");
+    EXPECT_NE(onto.out.find("ALTER TABLE \"T\" ADD \"KV$1_B\" \"KV$D\";\n"), std::string::npos)
+        << onto.out;
+    const ProgramRun off = Script(Path("MOVE_R.FDB"), Path("MOVE_L.FDB"), {});
+    EXPECT_EQ(off.status, 1) << off.err << off.out;
+    EXPECT_EQ(off.err, "");
+    EXPECT_NE(off.out.find("\nALTER DOMAIN \"D\" TYPE VARCHAR(20) CHARACTER SET NONE;\n"),
+              std::string::npos)
+        << off.out;
+    EXPECT_NE(off.out.find("ALTER TABLE \"T\" ADD \"KV$1_B\" VARCHAR(10) CHARACTER SET NONE;\n"),
+              std::string::npos)
+        << off.out;
+    MakeAlikeBothWays(Path("MOVE_L.FDB"), Path("MOVE_R.FDB"), "SELECT ID, A, B FROM T ORDER BY ID");
 }
 
 // Values that a new type cannot hold, counted as the engine converts them: bytes of NONE that are

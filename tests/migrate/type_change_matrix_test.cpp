@@ -1,10 +1,12 @@
 // The engine's answers to every type change, against the rule the script generator goes by
 // (migrate/type_change.h). For each type to each other, with each thing that can stand on the
 // column (nothing, an index, a primary key, a unique key, a foreign key over it, one that
-// references it, a computed column, a view, a check), the test tries ALTER TABLE ... ALTER ...
-// TYPE on a scratch database, each in a transaction of its own, and reads back whether the
-// column then has the new type; likewise ALTER DOMAIN ... TYPE with no column, a column, an
-// indexed column and a key over a column of the domain. Whether a change can lose values is
+// references it, a computed column, a view, a check; or the column an identity), the test tries
+// ALTER TABLE ... ALTER ... TYPE on a scratch database, each in a transaction of its own, and
+// reads back whether the column then has the new type; likewise ALTER DOMAIN ... TYPE with no
+// column, a column, an indexed column and a key over a column of the domain, and a column moved
+// onto a domain, off one and to another. Where the engine changes a type in place, the values
+// under it read back as a copy keeps them. Whether a change can lose values is
 // measured by copying values at the edges of each type into a column of the other (an UPDATE per
 // value) and reading them back; the count LEFT's data gives for the same copy must be the
 // engine's, value for value. On a disagreement the test prints a table of them.
