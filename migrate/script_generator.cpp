@@ -350,46 +350,61 @@ private:
         return out;
     }
 
-    // What stands on a column of LEFT whose type changes.
-    ColumnUses UsesOf(const std::string& table, const std::string& column) const {
-        ColumnUses uses;
-        const auto has = [&](const std::vector<std::string>& names) {
-            return std::find(names.begin(), names.end(), column) != names.end();
-        };
-        std::set<std::string> keyIndexes;
-        for (const auto& k : L.constraints) {
-            if (!k.index.empty()) keyIndexes.insert(k.table + "." + k.index);
-            if (k.kind == ConstraintKind::ForeignKey && k.referencedTable == table &&
-                has(k.referencedColumns)) {
-                uses.referenced = true;
+    // What stands on a column of LEFT whose type changes, found for every column at the first
+    // question by one pass over LEFT's keys, indexes, checks, computed columns and views.
+    ColumnUses UsesOf(const std::string& table, const std::string& column) {
+        if (!usesKnown_) {
+            usesKnown_ = true;
+            std::map<std::string, const Table*> tables;
+            for (const auto& t : L.tables) tables.emplace(t.name, &t);
+            // Each column of the table that the tokens name.
+            const auto named = [&](const std::string& t, const std::set<std::string>& tokens,
+                                   bool ColumnUses::*use) {
+                const auto found = tables.find(t);
+                if (found == tables.end()) return;
+                for (const auto& c : found->second->columns) {
+                    if (tokens.count(c.name)) uses_[{t, c.name}].*use = true;
+                }
+            };
+            std::set<std::string> keyIndexes;
+            for (const auto& k : L.constraints) {
+                if (!k.index.empty()) keyIndexes.insert(k.table + "." + k.index);
+                for (const auto& c : k.columns) {
+                    ColumnUses& u = uses_[{k.table, c}];
+                    if (k.kind == ConstraintKind::PrimaryKey) u.primaryKey = true;
+                    if (k.kind == ConstraintKind::Unique) u.uniqueKey = true;
+                    if (k.kind == ConstraintKind::ForeignKey) u.foreignKey = true;
+                }
+                if (k.kind == ConstraintKind::ForeignKey) {
+                    for (const auto& c : k.referencedColumns) {
+                        uses_[{k.referencedTable, c}].referenced = true;
+                    }
+                }
+                if (k.kind == ConstraintKind::Check) {
+                    named(k.table, SourceTokens(k.checkSource.value_or("")), &ColumnUses::check);
+                }
             }
-            if (k.table != table) continue;
-            switch (k.kind) {
-                case ConstraintKind::PrimaryKey: uses.primaryKey |= has(k.columns); break;
-                case ConstraintKind::Unique: uses.uniqueKey |= has(k.columns); break;
-                case ConstraintKind::ForeignKey: uses.foreignKey |= has(k.columns); break;
-                case ConstraintKind::Check:
-                    uses.check |= SourceTokens(k.checkSource.value_or("")).count(column) != 0;
-                    break;
+            for (const auto& i : L.indexes) {
+                if (keyIndexes.count(i.table + "." + i.name)) continue;
+                for (const auto& c : i.segments) uses_[{i.table, c}].index = true;
+            }
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    if (c.identity) uses_[{t.name, c.name}].identity = true;
+                    if (c.computedSource) {
+                        named(t.name, SourceTokens(*c.computedSource), &ColumnUses::computed);
+                    }
+                }
+            }
+            for (const auto& v : L.views) {
+                const auto tokens = SourceTokens(v.source.value_or(""));
+                for (const auto& token : tokens) {
+                    if (tables.count(token)) named(token, tokens, &ColumnUses::view);
+                }
             }
         }
-        for (const auto& i : L.indexes) {
-            if (i.table == table && has(i.segments) && !keyIndexes.count(i.table + "." + i.name)) {
-                uses.index = true;
-            }
-        }
-        for (const auto& t : L.tables) {
-            if (t.name != table) continue;
-            for (const auto& c : t.columns) {
-                uses.computed |= c.computedSource &&
-                                 SourceTokens(*c.computedSource).count(column) != 0;
-            }
-        }
-        for (const auto& v : L.views) {
-            const auto tokens = SourceTokens(v.source.value_or(""));
-            uses.view |= tokens.count(table) != 0 && tokens.count(column) != 0;
-        }
-        return uses;
+        const auto found = uses_.find({table, column});
+        return found == uses_.end() ? ColumnUses{} : found->second;
     }
     // LEFT's values of a column that a type cannot hold, when counted.
     std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
@@ -452,6 +467,9 @@ private:
     std::vector<std::pair<std::string, std::string>> swappedColumns_;
     // Domains retyped in place (before the tables change): their new types.
     std::map<std::string, DataType> retypedDomains_;
+    // What stands on LEFT's columns, by table and column; found at the first question.
+    std::map<std::pair<std::string, std::string>, ColumnUses> uses_;
+    bool usesKnown_ = false;
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
@@ -1338,6 +1356,7 @@ void Generator::Basics() {
                     uses.computed |= u.computed;
                     uses.view |= u.view;
                     uses.check |= u.check;
+                    uses.identity |= u.identity;
                 }
             }
             const TypeChange change = DomainTypeChange(d.type, r->type, columns, uses);
@@ -1703,7 +1722,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         const auto retyped = retypedDomains_.find(c.domain);
         const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
         ColumnUses uses;
-        uses.identity = c.identity;
+        uses.identity = UsesOf(l.name, c.name).identity;
         const TypeChange change = ColumnTypeChange(
             from, *n->type, uses, ColumnMove{!c.domain.empty(), !n->domain.empty()});
         const auto lost = [&]() {

@@ -214,8 +214,9 @@ TypeChange DomainTypeChange(const DataType& from, const DataType& to, bool colum
     (void)columns;
     TypeChange change;
     change.narrows = Narrows(from, to);
-    change.inPlace =
-        EngineRetypes(from, to, Target::DomainType) && (!uses.Keyed() || KeepsKeys(from, to));
+    change.inPlace = EngineRetypes(from, to, Target::DomainType) &&
+                     (!uses.Keyed() || KeepsKeys(from, to)) &&
+                     (!uses.identity || (IsExact(to) && to.scale == 0));
     return change;
 }
 
