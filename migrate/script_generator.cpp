@@ -1341,12 +1341,10 @@ void Generator::Basics() {
             // One that can lose values is retyped so only where none of its columns' values
             // is lost, as counted: else its columns are copied, each held back by its count.
             ColumnUses uses;
-            bool columns = false;
             std::optional<Misfit> misfits = Misfit{};
             for (const auto& t : L.tables) {
                 for (const auto& c : t.columns) {
                     if (c.domain != d.name) continue;
-                    columns = true;
                     const ColumnUses u = UsesOf(t.name, c.name);
                     uses.index |= u.index;
                     uses.primaryKey |= u.primaryKey;
@@ -1359,7 +1357,7 @@ void Generator::Basics() {
                     uses.identity |= u.identity;
                 }
             }
-            const TypeChange change = DomainTypeChange(d.type, r->type, columns, uses);
+            const TypeChange change = DomainTypeChange(d.type, r->type, uses);
             if (change.inPlace && change.narrows) {
                 for (const auto& t : L.tables) {
                     for (const auto& c : t.columns) {

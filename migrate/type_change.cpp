@@ -25,14 +25,11 @@ int Characters(const DataType& t) { return t.charLength.value_or(t.length); }
 bool DefaultCollation(const DataType& t) {
     return t.collation.empty() || t.collation == t.characterSet;
 }
-// Bytes a character of the set takes at most; 0 for a set this rule does not know.
+// Bytes a character of the set takes at most, for the sets whose copies into NONE the matrix
+// test measures; 0 for another.
 int BytesPerCharacter(const std::string& set) {
-    if (set == "NONE" || set == "OCTETS" || set == "ASCII" || set.rfind("WIN", 0) == 0 ||
-        set.rfind("ISO8859_", 0) == 0 || set.rfind("DOS", 0) == 0) {
-        return 1;
-    }
+    if (set == "NONE" || set == "WIN1250") return 1;
     if (set == "UTF8") return 4;
-    if (set == "UNICODE_FSS") return 3;
     return 0;
 }
 
@@ -83,21 +80,20 @@ long double Largest(const DataType& t) {
     return storage * std::pow(10.0L, static_cast<long double>(t.scale));
 }
 
-// A text of `from`'s set fits one of `to`'s, or reads back as it was. A set's text copied into
-// NONE (or OCTETS) keeps its bytes, and NONE's bytes copied into a single-byte set too; every
-// other pair of sets can meet a character one of them lacks, or bytes that are no text of the
-// other (NONE into UTF8).
+// A text of `from`'s set fits one of `to`'s, and reads back as it was. A set's text copied into
+// NONE keeps its bytes, and NONE's bytes copied into WIN1250 too (which takes every byte, also
+// those it has no character for); every other pair of sets can meet a character one of them
+// lacks (UTF8 into WIN1250, and back for those bytes), or bytes that are no text of the other
+// (NONE into UTF8). A set the matrix test does not measure is taken to narrow.
 bool TextFits(const DataType& from, const DataType& to, bool lengths) {
     const std::string& a = from.characterSet;
     const std::string& b = to.characterSet;
-    const int perCharacter = BytesPerCharacter(a);
     if (a == b) return !lengths || Characters(to) >= Characters(from);
-    if (b == "NONE" || b == "OCTETS") {
+    if (b == "NONE") {
+        const int perCharacter = BytesPerCharacter(a);
         return perCharacter > 0 && (!lengths || Characters(to) >= Characters(from) * perCharacter);
     }
-    if (a == "NONE" && BytesPerCharacter(b) == 1 && b != "ASCII") {
-        return !lengths || Characters(to) >= Characters(from);
-    }
+    if (a == "NONE" && b == "WIN1250") return !lengths || Characters(to) >= Characters(from);
     return false;
 }
 
@@ -167,13 +163,13 @@ bool Narrows(const DataType& from, const DataType& to) {
         if (to.fieldType == kFloat) return Bytes(from) > 2;
         if (to.fieldType == kDouble) return Bytes(from) > 4 || to.scale != 0;
         if (IsString(to)) return Characters(to) < TextLength(from);
-        return to.fieldType != kBlob;
+        return to.fieldType != kBlob || to.subType > 1;
     }
     if (from.fieldType == kFloat && to.fieldType == kDouble) return to.scale != 0;
     if (from.fieldType == kDate || from.fieldType == kTime || from.fieldType == kTimestamp ||
         from.fieldType == kBoolean) {
         if (IsString(to)) return Characters(to) < TextLength(from);
-        if (to.fieldType == kBlob) return false;
+        if (to.fieldType == kBlob) return to.subType > 1;
         // A time becomes today's timestamp, and reads back as it was.
         if (to.fieldType == kTimestamp) return from.fieldType != kDate && from.fieldType != kTime;
         return true;
@@ -184,11 +180,12 @@ bool Narrows(const DataType& from, const DataType& to) {
         return true;
     }
     if (from.fieldType == kBlob && to.fieldType == kBlob) {
-        // A binary blob's bytes are NONE's.
+        // A binary blob's bytes are as NONE's; a blob of another sub-type keeps its values only
+        // in its own.
+        if (from.subType > 1 || to.subType > 1) return true;
         DataType a = from, b = to;
         if (a.subType == 0) a.characterSet = "NONE";
-        if (b.subType == 0) b.characterSet = "OCTETS";
-        if (a.subType > 1 || b.subType > 1) return a.subType != b.subType || !TextFits(a, b, false);
+        if (b.subType == 0) b.characterSet = "NONE";
         return !TextFits(a, b, false);
     }
     return true;
@@ -209,9 +206,7 @@ TypeChange ColumnTypeChange(const DataType& from, const DataType& to, const Colu
     return change;
 }
 
-TypeChange DomainTypeChange(const DataType& from, const DataType& to, bool columns,
-                            const ColumnUses& uses) {
-    (void)columns;
+TypeChange DomainTypeChange(const DataType& from, const DataType& to, const ColumnUses& uses) {
     TypeChange change;
     change.narrows = Narrows(from, to);
     change.inPlace = EngineRetypes(from, to, Target::DomainType) &&

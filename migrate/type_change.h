@@ -42,9 +42,9 @@ struct ColumnMove {
 TypeChange ColumnTypeChange(const schema::DataType& from, const schema::DataType& to,
                             const ColumnUses& uses, const ColumnMove& move = {});
 
-// A domain's type changed; `uses` are those on any of its columns, `columns` whether any table
-// has a column of it.
-TypeChange DomainTypeChange(const schema::DataType& from, const schema::DataType& to, bool columns,
+// A domain's type changed; `uses` are those on any of its columns (whether it has columns at all
+// the engine does not look at).
+TypeChange DomainTypeChange(const schema::DataType& from, const schema::DataType& to,
                             const ColumnUses& uses);
 
 // Whether a value of type `from` may not be held by `to` as it is.

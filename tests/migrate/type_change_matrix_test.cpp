@@ -666,8 +666,7 @@ TEST_F(TypeChangeMatrix, TheRuleSaysWhatTheEngineRetypesInPlaceForADomain) {
             Dump(std::string("domain ") + DomainUseName(use) + "\t" + Types()[cell.from].ddl +
                  "\t" + Types()[cell.to].ddl + "\t" + OutcomeName(outcome) + "\t" +
                  OneLine(answers[k]));
-            const TypeChange rule =
-                DomainTypeChange(TypeAt(cell.from), to, use != DomainUse::None, uses);
+            const TypeChange rule = DomainTypeChange(TypeAt(cell.from), to, uses);
             if (rule.inPlace != (outcome == Outcome::Done)) {
                 wrong.push_back({std::string("domain, ") + DomainUseName(use),
                                  Types()[cell.from].ddl, Types()[cell.to].ddl, OutcomeName(outcome),
