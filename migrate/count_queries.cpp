@@ -5,9 +5,6 @@
 
 namespace kvarnel::migrate {
 
-namespace {
-
-// Every name given is one the dialect can write (an empty one stands for none).
 bool Writable(const std::vector<std::string>& names, int dialect) {
     for (const auto& name : names) {
         if (!name.empty() && !WritableName(name, dialect)) return false;
@@ -15,7 +12,6 @@ bool Writable(const std::vector<std::string>& names, int dialect) {
     return true;
 }
 
-// A name as a count writes it: bare in dialect 1, delimited in dialect 3.
 std::string Name(const std::string& name, int dialect) {
     if (dialect < 3) return name;
     std::string quoted = "\"";
@@ -25,6 +21,8 @@ std::string Name(const std::string& name, int dialect) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string DuplicatesQuery(const Premise& p, int dialect) {
     // The engine's rule for a unique key: rows repeat when their values are equal column by

@@ -94,6 +94,11 @@ std::optional<std::string> RowsAndValuesQuery(const std::string& table, const st
                                               int dialect);
 
 // Each table's record formats so far: its name and their number.
+// Every name given is one the dialect can write (an empty one stands for none).
+bool Writable(const std::vector<std::string>& names, int dialect);
+// A name as a count writes it: bare in dialect 1, delimited in dialect 3.
+std::string Name(const std::string& name, int dialect);
+
 std::string RecordFormatsQuery();
 
 // LEFT's user schema summed up in two values: how many objects, columns and parameters it has,

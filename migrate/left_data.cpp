@@ -5,6 +5,7 @@
 #include "firebird/ib_transaction.h"
 #include "migrate/count_queries.h"
 
+#include <cctype>
 #include <exception>
 
 namespace kvarnel::migrate {
@@ -138,10 +139,59 @@ std::optional<long long> DatabaseLeftData::Orphans(
     return Count(Premise::Orphans(table, columns, referenced, referencedColumns));
 }
 
-std::optional<long long> DatabaseLeftData::Misfits(const std::string& table,
-                                                   const std::string& column,
-                                                   const schema::DataType& to) {
-    return Count(Premise::Misfits(table, column, to));
+std::optional<Misfit> DatabaseLeftData::Misfits(const std::string& table,
+                                                const std::string& column,
+                                                const schema::DataType& to) {
+    if (!Writable({table, column, to.collation}, dialect_) || !to.dimensions.empty()) {
+        return std::nullopt;
+    }
+    // The type is written as DDL writes it, its character set bare: only a set's own kind of
+    // name (letters, digits, underscores) goes into the block.
+    for (const char c : to.characterSet) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+    }
+    // The block assigns each value to a variable of the new type, as the copy's UPDATE does,
+    // and back to one of the column's type: a value the first assignment refuses does not fit;
+    // one the way back refuses, or that comes back otherwise, is changed. The loop's handler
+    // catches a refusal, so that it ends neither the loop nor the count; the block writes
+    // nothing, and runs in the read-only transaction.
+    const std::string source = "TYPE OF COLUMN " + Name(table, dialect_) + "." + Name(column, dialect_);
+    std::string type = TypeDdl(to, dialect_);
+    if (!to.collation.empty() && to.collation != to.characterSet) {
+        type += " COLLATE " + Name(to.collation, dialect_);
+    }
+    const std::string counter = dialect_ < 3 ? "INTEGER" : "BIGINT";
+    const std::string block =
+        "EXECUTE BLOCK RETURNS (REFUSED " + counter + ", CHANGED " + counter +
+        ") AS\n"
+        "  DECLARE V " + source + ";\n"
+        "  DECLARE W " + type + ";\n"
+        "  DECLARE B " + source + ";\n"
+        "  DECLARE CONVERTED SMALLINT;\n"
+        "BEGIN\n"
+        "  REFUSED = 0;\n"
+        "  CHANGED = 0;\n"
+        "  FOR SELECT " + Name(column, dialect_) + " FROM " + Name(table, dialect_) + " WHERE " + Name(column, dialect_) +
+        " IS NOT NULL INTO :V DO\n"
+        "  BEGIN\n"
+        "    CONVERTED = 0;\n"
+        "    W = V;\n"
+        "    CONVERTED = 1;\n"
+        "    B = W;\n"
+        "    IF (B IS DISTINCT FROM V) THEN CHANGED = CHANGED + 1;\n"
+        "    WHEN ANY DO\n"
+        "      IF (CONVERTED = 0) THEN REFUSED = REFUSED + 1; ELSE CHANGED = CHANGED + 1;\n"
+        "  END\n"
+        "  SUSPEND;\n"
+        "END";
+    if (const auto found = misfits_.find(block); found != misfits_.end()) return found->second;
+    std::optional<Misfit> counted;
+    const bool done = Query(block, [&](const ib::SqlDescriptor& row) {
+        counted = Misfit{row.IsNull(0) ? 0 : row.Integer(0), row.IsNull(1) ? 0 : row.Integer(1)};
+    });
+    if (!done) counted.reset();
+    misfits_[block] = counted;
+    return counted;
 }
 
 std::optional<SchemaFingerprint> DatabaseLeftData::Fingerprint() {

@@ -44,8 +44,11 @@ public:
                                      const std::string& referenced,
                                      const std::vector<std::string>& referencedColumns) override;
     std::optional<long long> RecordFormats(const std::string& table) override;
-    std::optional<long long> Misfits(const std::string& table, const std::string& column,
-                                     const schema::DataType& to) override;
+    // By one EXECUTE BLOCK that reads the column's values and assigns each to a variable of
+    // the new type and back, counting the assignments the engine refuses and the values that
+    // come back otherwise: what the copy's UPDATE does, in the read-only transaction.
+    std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                  const schema::DataType& to) override;
 
     // LEFT's schema summed up by SchemaFingerprintQuery(), in the snapshot of the counts;
     // std::nullopt when the engine refused the query.
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<ib::IBDatabase> database_;
     std::unique_ptr<ib::IBTransaction> transaction_;
     std::map<std::string, std::optional<long long>> cache_;
+    std::map<std::string, std::optional<Misfit>> misfits_;
     std::map<std::string, TableCounts> tables_;
     std::optional<std::map<std::string, long long>> formats_;
     bool formatsKnown_ = false;

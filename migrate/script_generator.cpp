@@ -3,6 +3,7 @@
 #include "core/text_escape.h"
 #include "core/utf8.h"
 #include "migrate/sql_text.h"
+#include "migrate/type_change.h"
 #include "schema/catalogue_names.h"
 
 #include <algorithm>
@@ -92,59 +93,6 @@ bool TooLongToWrite(const DataType& t) {
                                                                      : 1;
     return t.length > 32765 || characters * perCharacter > 32765;
 }
-bool IsExact(const DataType& t) {
-    return t.fieldType == 7 || t.fieldType == 8 || t.fieldType == 16;
-}
-int Digits(const DataType& t) {
-    if (t.precision > 0) return t.precision;
-    return t.fieldType == 7 ? 4 : t.fieldType == 8 ? 9 : 18;
-}
-int Bytes(const DataType& t) { return t.fieldType == 7 ? 2 : t.fieldType == 8 ? 4 : 8; }
-
-// Whether a value of type `from` may not fit `to`.
-bool Narrows(const DataType& from, const DataType& to) {
-    if (SameType(from, to)) return false;
-    if (IsString(from) && IsString(to)) {
-        return to.charLength.value_or(to.length) < from.charLength.value_or(from.length) ||
-               to.characterSet != from.characterSet;
-    }
-    if (IsExact(from) && IsExact(to)) {
-        return to.scale > from.scale || Digits(to) + to.scale < Digits(from) + from.scale ||
-               Bytes(to) < Bytes(from) || Digits(to) < Digits(from);
-    }
-    // A double holds every integer of up to 15 digits exactly, not more.
-    if (IsExact(from) && to.fieldType == 27) return Digits(from) > 15;
-    if (from.fieldType == 10 && to.fieldType == 27) return false;
-    // Blobs of one sub-type and character set hold the same values whatever their segment size.
-    if (from.fieldType == 261 && to.fieldType == 261) {
-        return from.subType != to.subType || from.characterSet != to.characterSet ||
-               from.dimensions != to.dimensions;
-    }
-    if (IsString(to) && !IsString(from) && from.fieldType != 261) {
-        return to.charLength.value_or(to.length) < 32;
-    }
-    return true;
-}
-
-// A type the engine never changes in place, not even to the same type by another domain.
-bool FixedType(const DataType& t) { return t.fieldType == 261 || !t.dimensions.empty(); }
-
-// Whether the engine changes the type in place, with no loss: strings made longer in the same
-// character set and collation, numbers of the same scale made wider.
-bool WidensInPlace(const DataType& from, const DataType& to) {
-    if (!from.dimensions.empty() || !to.dimensions.empty()) return false;
-    if (IsString(from) && IsString(to)) {
-        return (from.fieldType == to.fieldType || (from.fieldType == 14 && to.fieldType == 37)) &&
-               from.characterSet == to.characterSet && from.collation == to.collation &&
-               to.charLength.value_or(to.length) >= from.charLength.value_or(from.length);
-    }
-    if (IsExact(from) && IsExact(to)) {
-        return from.scale == to.scale && Bytes(to) >= Bytes(from) && Digits(to) >= Digits(from) &&
-               (from.subType == to.subType || from.scale == 0);
-    }
-    return false;
-}
-
 std::string Count(const std::optional<long long>& n) {
     return n ? std::to_string(*n) : std::string("ismeretlen számú");
 }
@@ -511,6 +459,77 @@ private:
         return out;
     }
 
+    // What stands on a column of LEFT whose type changes, found for every column at the first
+    // question by one pass over LEFT's keys, indexes, checks, computed columns and views.
+    ColumnUses UsesOf(const std::string& table, const std::string& column) {
+        if (!usesKnown_) {
+            usesKnown_ = true;
+            std::map<std::string, const Table*> tables;
+            for (const auto& t : L.tables) tables.emplace(t.name, &t);
+            // Each column of the table that the tokens name.
+            const auto named = [&](const std::string& t, const std::set<std::string>& tokens,
+                                   bool ColumnUses::*use) {
+                const auto found = tables.find(t);
+                if (found == tables.end()) return;
+                for (const auto& c : found->second->columns) {
+                    if (tokens.count(c.name)) uses_[{t, c.name}].*use = true;
+                }
+            };
+            std::set<std::string> keyIndexes;
+            for (const auto& k : L.constraints) {
+                if (!k.index.empty()) keyIndexes.insert(k.table + "." + k.index);
+                for (const auto& c : k.columns) {
+                    ColumnUses& u = uses_[{k.table, c}];
+                    if (k.kind == ConstraintKind::PrimaryKey) u.primaryKey = true;
+                    if (k.kind == ConstraintKind::Unique) u.uniqueKey = true;
+                    if (k.kind == ConstraintKind::ForeignKey) u.foreignKey = true;
+                }
+                if (k.kind == ConstraintKind::ForeignKey) {
+                    for (const auto& c : k.referencedColumns) {
+                        uses_[{k.referencedTable, c}].referenced = true;
+                    }
+                }
+                if (k.kind == ConstraintKind::Check) {
+                    named(k.table, SourceTokens(k.checkSource.value_or("")), &ColumnUses::check);
+                }
+            }
+            for (const auto& i : L.indexes) {
+                if (keyIndexes.count(i.table + "." + i.name)) continue;
+                for (const auto& c : i.segments) uses_[{i.table, c}].index = true;
+            }
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    if (c.identity) uses_[{t.name, c.name}].identity = true;
+                    if (c.computedSource) {
+                        named(t.name, SourceTokens(*c.computedSource), &ColumnUses::computed);
+                    }
+                }
+            }
+            for (const auto& v : L.views) {
+                const auto tokens = SourceTokens(v.source.value_or(""));
+                for (const auto& token : tokens) {
+                    if (tables.count(token)) named(token, tokens, &ColumnUses::view);
+                }
+            }
+        }
+        const auto found = uses_.find({table, column});
+        return found == uses_.end() ? ColumnUses{} : found->second;
+    }
+    // LEFT's values of a column that a type cannot hold, when counted.
+    std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                  const DataType& to) {
+        return data_ ? data_->Misfits(table, column, to) : std::nullopt;
+    }
+    std::string NarrowedWarning(const std::string& column, const DataType& from,
+                                const DataType& to, const std::optional<long long>& values,
+                                const std::optional<Misfit>& misfits) const {
+        return "A(z) " + column + " oszlop típusa szűkül (" + Type(from) + " → " + Type(to) +
+               "): " + Count(values) + " nem NULL értéknek kell beleférnie" +
+               (misfits && misfits->Total() > 0
+                    ? "; " + std::to_string(misfits->Total()) + " nem fér bele."
+                    : ".");
+    }
+
     // The loss counts.
     std::optional<long long> Rows(const std::string& table) {
         return data_ ? data_->Rows(table) : std::nullopt;
@@ -555,6 +574,11 @@ private:
     std::map<std::string, std::string> swapped_;
     std::map<std::string, int> swapGroup_;
     std::vector<std::pair<std::string, std::string>> swappedColumns_;
+    // Domains retyped in place (before the tables change): their new types.
+    std::map<std::string, DataType> retypedDomains_;
+    // What stands on LEFT's columns, by table and column; found at the first question.
+    std::map<std::pair<std::string, std::string>, ColumnUses> uses_;
+    bool usesKnown_ = false;
     // Objects dropped and made again, whose grants and comments went with them.
     std::set<std::string> recreated_;
     std::set<std::pair<std::string, std::string>> rebuiltColumns_;
@@ -1474,16 +1498,61 @@ void Generator::Basics() {
         const std::string name = N(d.name);
         if (!SameType(d.type, r->type)) {
             Touch(d.name);
-            // As a column in a key or an index, a domain in one is never retyped in place.
-            bool indexed = false;
+            // What stands on the domain's columns says whether the engine retypes it in place.
+            // One that can lose values is retyped so only where none of its columns' values
+            // is lost, as counted: else its columns are copied, each held back by its count.
+            ColumnUses uses;
+            std::optional<Misfit> misfits = Misfit{};
             for (const auto& t : L.tables) {
                 for (const auto& c : t.columns) {
-                    indexed = indexed || (c.domain == d.name && Indexed(t.name, c.name));
+                    if (c.domain != d.name) continue;
+                    const ColumnUses u = UsesOf(t.name, c.name);
+                    uses.index |= u.index;
+                    uses.primaryKey |= u.primaryKey;
+                    uses.uniqueKey |= u.uniqueKey;
+                    uses.foreignKey |= u.foreignKey;
+                    uses.referenced |= u.referenced;
+                    uses.computed |= u.computed;
+                    uses.view |= u.view;
+                    uses.check |= u.check;
+                    uses.identity |= u.identity;
                 }
             }
-            if (!indexed && WidensInPlace(d.type, r->type)) {
-                Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
-                    "ALTER DOMAIN " + name + " TYPE " + Type(r->type));
+            const TypeChange change = DomainTypeChange(d.type, r->type, uses);
+            if (change.inPlace && change.narrows) {
+                for (const auto& t : L.tables) {
+                    for (const auto& c : t.columns) {
+                        if (c.domain != d.name || c.computedSource || !misfits) continue;
+                        const auto m = Misfits(t.name, c.name, r->type);
+                        misfits = m ? std::optional<Misfit>(Misfit{misfits->refused + m->refused,
+                                                                   misfits->changed + m->changed})
+                                    : std::nullopt;
+                    }
+                }
+            }
+            // A column's own COLLATE names a collation of the domain's character set.
+            bool ownCollation = false;
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    ownCollation |= c.domain == d.name && !c.collation.empty();
+                }
+            }
+            const bool setKept = d.type.characterSet == r->type.characterSet || !ownCollation;
+            if (change.inPlace && setKept &&
+                (!change.narrows || (misfits && misfits->Total() == 0))) {
+                auto& retype = Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                                   "ALTER DOMAIN " + name + " TYPE " + Type(r->type));
+                // The engine checks no value in place: the guard counts again that every value
+                // still fits.
+                if (change.narrows) {
+                    for (const auto& t : L.tables) {
+                        for (const auto& c : t.columns) {
+                            if (c.domain != d.name || c.computedSource) continue;
+                            Rely(retype, Premise::Misfits(t.name, c.name, r->type), 0);
+                        }
+                    }
+                }
+                retypedDomains_[d.name] = r->type;
             } else if (!domainUsed(d.name)) {
                 Add(kDropEarly, ObjectKind::Domain, d.name, Action::Rebuild, "DROP DOMAIN " + name);
                 Add(kBasics, ObjectKind::Domain, d.name, Action::Create, DomainText(*r));
@@ -1807,7 +1876,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                     : Way::Rebuild;
             continue;
         }
-        if (!c.domain.empty() && c.domain == n->domain && swapped_.count(c.domain)) {
+        // A column on a domain made again, or going onto one, is copied onto the domain's copy.
+        if (!n->domain.empty() && swapped_.count(n->domain)) {
             way[c.name] = Way::Rebuild;
             continue;
         }
@@ -1822,12 +1892,29 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                               : Way::Keep;
             continue;
         }
-        // A column in a key or an index is never retyped in place.
-        const bool indexed = Indexed(l.name, c.name);
-        const bool sameCollation = (*c.type).collation == (*n->type).collation &&
-                                   (c.domain.empty() || c.collation == n->collation);
-        way[c.name] =
-            !indexed && sameCollation && WidensInPlace((*c.type), (*n->type)) ? Way::Alter : Way::Rebuild;
+        // A column's own COLLATE over a domain cannot be changed in place; the type's is the
+        // rule's, from the type the column has when its table changes (its domain's new one
+        // where the domain was retyped in place). Nothing stands on the column by then but its
+        // identity: a column whose type changes is touched, and its keys, the foreign keys to
+        // it, its indexes, checks, views and the computed columns that read it are let go of
+        // first and made again after. A change that can lose values is made in place only where LEFT's
+        // values are counted and none is lost: the engine would take the ALTER over a value
+        // that does not fit and refuse to read it afterwards. Else the copy, held back by what
+        // it counts.
+        const bool sameCollation = c.domain.empty() || c.collation == n->collation;
+        const auto retyped = retypedDomains_.find(c.domain);
+        const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
+        ColumnUses uses;
+        uses.identity = UsesOf(l.name, c.name).identity;
+        const TypeChange change = ColumnTypeChange(
+            from, *n->type, uses, ColumnMove{!c.domain.empty(), !n->domain.empty()});
+        const auto lost = [&]() {
+            const auto misfits = Misfits(l.name, c.name, *n->type);
+            return !misfits || misfits->Total() > 0;
+        };
+        way[c.name] = sameCollation && change.inPlace && (!change.narrows || !lost())
+                          ? Way::Alter
+                          : Way::Rebuild;
     }
     // A rebuilt column that is identity on RIGHT is added as one, which the engine does only in
     // a table without rows; its counter starts again from its start value.
@@ -1911,29 +1998,17 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
         update.commitAfter = true;
-        if (Narrows((*c.type), (*n.type))) {
-            // Values the new type cannot hold make the engine refuse the copy, midway.
-            const auto misfits =
-                data_ != nullptr && c.type->characterSet == n.type->characterSet
-                    ? data_->Misfits(l.name, c.name, *n.type)
-                    : std::optional<long long>();
-            // Where the count is all a narrowing can lose (a string's length in the same
-            // character set, an exact number's range at no fewer decimals), a count of none is
-            // no loss: every value is copied as it is.
-            const bool rangeOnly =
-                (IsString(*c.type) && IsString(*n.type) &&
-                 c.type->characterSet == n.type->characterSet) ||
-                (IsExact(*c.type) && IsExact(*n.type) && n.type->scale <= c.type->scale);
-            if (!(rangeOnly && misfits && *misfits == 0)) {
-                LoseOverRows(update, Loss::NarrowedType, misfits,
-                     "A(z) " + label(c.name) + " oszlop típusa szűkül (" + Type(*c.type) + " → " +
-                         Type((*n.type)) + "): " + Count(Values(l.name, c.name)) +
-                         " nem NULL értéknek kell beleférnie" +
-                         (misfits && *misfits > 0 ? "; " + Count(misfits) + " nem fér bele." : "."));
-            }
-            Rely(update, Premise::Misfits(l.name, c.name, *n.type), misfits);
-            // A string made a number, a date or another character set: whether each value
-            // converts is not counted, and one that does not stops the copy midway.
+        // A narrowing loses only the values that do not fit: counted, none is no loss.
+        const auto misfits =
+            Narrows(*c.type, *n.type) ? Misfits(l.name, c.name, *n.type) : Misfit{};
+        if (!misfits || misfits->Total() > 0) {
+            // Values the new type refuses make the engine refuse the copy, midway.
+            LoseOverRows(update, Loss::NarrowedType,
+                         misfits ? std::optional<long long>(misfits->refused) : std::nullopt,
+                         NarrowedWarning(label(c.name), *c.type, *n.type, Values(l.name, c.name),
+                                         misfits));
+            // A string made a number, a date or another character set, not counted: one value
+            // that does not convert stops the copy midway.
             const bool converts = IsString(*c.type) &&
                                   (!IsString(*n.type) ||
                                    c.type->characterSet != n.type->characterSet);
@@ -1942,6 +2017,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 if (!values || *values > 0) update.failsOnRows = true;
                 Rely(update, Premise::Column(CountKind::Values, l.name, c.name), values);
             }
+        }
+        if (Narrows(*c.type, *n.type)) {
+            Rely(update, Premise::Misfits(l.name, c.name, *n.type),
+                 misfits ? std::optional<long long>(misfits->Total()) : std::nullopt);
         }
         auto& drop = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                                 "ALTER TABLE " + table + " DROP " + N(c.name)));
@@ -2069,6 +2148,13 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
                                      (n.domain.empty() ? Type((*n.type)) : N(n.domain))));
+            // In place only over values that all fit, counted; the engine checks none: the
+            // guard counts again.
+            const auto retyped = retypedDomains_.find(c.domain);
+            const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
+            if (Narrows(from, *n.type)) {
+                Rely(s, Premise::Misfits(l.name, c.name, *n.type), 0);
+            }
             // A domain that is NOT NULL makes its new column so: the engine checks the rows.
             if (!n.domain.empty() && DomainNotNull(R, n.domain) && !c.notNull &&
                 (c.domain.empty() || !DomainNotNull(L, c.domain))) {

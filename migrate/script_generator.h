@@ -11,9 +11,9 @@
 // views, the routines' real bodies, package bodies, triggers), revokes, grants, comments.
 //
 // What the engine cannot change in place (a column to or from computed or identity, a new
-// collation, a type the engine will not convert, a type change of a column in a key or index)
-// is rebuilt: a new column, an UPDATE that copies, the old column dropped, the new one renamed
-// and moved to its place. What cannot be made at all is named in `refusals`.
+// collation, a type the engine will not convert in place: migrate/type_change.h) is rebuilt: a
+// new column, an UPDATE that copies, the old column dropped, the new one renamed and moved to
+// its place. What cannot be made at all is named in `refusals`.
 
 #include "migrate/count_queries.h"
 #include "schema/model.h"
@@ -43,6 +43,16 @@ enum class Loss {
     ForeignKeyOverOrphans,        // a foreign key over rows whose parent is not there
 };
 
+// A column's values converted to another type: those the engine refuses to convert (a string
+// longer than the new one, trailing blanks aside; a number beyond the new range; a character
+// the new character set lacks; bytes that are no text of it), and those it converts to another
+// value (a number rounded to a smaller scale or to a double, a text that reads back otherwise).
+struct Misfit {
+    long long refused = 0;
+    long long changed = 0;
+    long long Total() const { return refused + changed; }
+};
+
 // What the generator asks about LEFT's rows. Each answer is a count; std::nullopt when it is
 // not known (no connection, or the table or column is new).
 class LeftData {
@@ -64,11 +74,10 @@ public:
                                              const std::vector<std::string>& referencedColumns) = 0;
     // The record formats the table has used so far (at most 255).
     virtual std::optional<long long> RecordFormats(const std::string& table) = 0;
-    // The rows whose value in column the type `to` cannot hold: a string longer than its
-    // characters (trailing blanks aside), a number outside its storage's range. std::nullopt
-    // where that is not counted (other types, another character set).
-    virtual std::optional<long long> Misfits(const std::string& table, const std::string& column,
-                                             const schema::DataType& to) {
+    // The column's values that the type `to` cannot hold as they are, counted as the engine
+    // converts them: std::nullopt where that is not counted.
+    virtual std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                          const schema::DataType& to) {
         (void)table;
         (void)column;
         (void)to;

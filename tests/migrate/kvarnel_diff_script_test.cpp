@@ -1246,8 +1246,27 @@ TEST_F(KvarnelDiffScript, AnIdentityKeyIsRebuiltOnlyInAnEmptyTableAndItsCounterI
         }
         return script;
     };
-    fixture::CreateDatabase(Path("L.FDB"), 3, side("INTEGER", true));
-    fixture::CreateDatabase(Path("R.FDB"), 3, side("BIGINT", false));
+    // Widened, it is retyped in place, its key let go of and made again around it: its rows and
+    // its counter stay.
+    fixture::CreateDatabase(Path("W.FDB"), 3, side("BIGINT", false));
+    fixture::CreateDatabase(Path("N.FDB"), 3, side("INTEGER", true));
+    const ProgramRun widened = Script(Path("N.FDB"), Path("W.FDB"), {});
+    EXPECT_EQ(widened.status, 1) << widened.err << widened.out;
+    EXPECT_EQ(widened.err, "");
+    EXPECT_NE(widened.out.find("\nALTER TABLE \"T\" ALTER \"ID\" TYPE BIGINT;\n"),
+              std::string::npos)
+        << widened.out;
+    MakeAlike(Path("N.FDB"), Path("W.FDB"), "SELECT ID, A FROM T ORDER BY ID");
+    const std::string next = Path("NEXT.FDB");
+    std::filesystem::copy_file(Path("N.FDB"), next);
+    ASSERT_EQ(Isql(next, widened.out).status, 0);
+    ASSERT_EQ(Isql(next, "INSERT INTO T (A) VALUES ('harom');\nCOMMIT;\n").status, 0);
+    EXPECT_NE(Rows(next, "SELECT ID FROM T WHERE A = 'harom'").find(" 3\n"), std::string::npos);
+
+    // Narrowed, the engine does not retype it in place: rebuilt, it would start its counter
+    // again, which the engine does only in an empty table.
+    fixture::CreateDatabase(Path("L.FDB"), 3, side("BIGINT", true));
+    fixture::CreateDatabase(Path("R.FDB"), 3, side("INTEGER", false));
     const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
     EXPECT_EQ(r.status, 3) << r.err << r.out;
     EXPECT_EQ(r.err,
@@ -1580,7 +1599,8 @@ TEST_F(KvarnelDiffScript, EqualSchemasGiveNoStatement) {
 }
 
 // LEFT holds rows that RIGHT's schema would lose: NULLs under a column made NOT NULL, values
-// repeated under a new unique key, a column and a table that go, a string column made shorter.
+// repeated under a new unique key, a column and a table that go, a string column made shorter
+// than one of its values.
 class LossPair : public KvarnelDiffScript {
 protected:
     void SetUp() override {
@@ -1593,7 +1613,7 @@ protected:
         std::vector<std::string> left = {
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), B INTEGER, "
             "C VARCHAR(20), D VARCHAR(30))",
-            "INSERT INTO T VALUES (1, 'x', 10, 'c1', 'rövid')",
+            "INSERT INTO T VALUES (1, 'x', 10, 'c1', 'túl hosszú szöveg')",
             "INSERT INTO T VALUES (2, NULL, 10, 'c2', 'rövid')",
             "INSERT INTO T VALUES (3, NULL, 20, NULL, 'rövid')",
             "INSERT INTO T VALUES (4, 'y', 20, 'c4', 'rövid')",
@@ -1615,11 +1635,12 @@ protected:
 TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     const ProgramRun r = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"), {});
     EXPECT_EQ(r.status, 3) << r.err;
-    // One line for each. P_OLD reads OLD_LOG: its stub waits with the table, under the
-    // table's warning, which is told where the table is dropped. T.D is made shorter over
-    // values that all fit: no warning, and its copy is written out.
-    EXPECT_NE(r.out.find("\nUPDATE \"T\" SET \"KV$1_D\" = \"D\";"), std::string::npos) << r.out;
+    // One line for each, the rebuild of T.D once. P_OLD reads OLD_LOG: its stub waits with
+    // the table, under the table's warning, which is told where the table is dropped.
     EXPECT_EQ(r.err,
+              "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
+              "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie; 1 "
+              "nem fér bele. (visszatartva)\n"
               "FIGYELEM: dropped-column: A(z) T.C oszlop eldobásával 4 nem NULL értéke elvész (5 "
               "sorból). (visszatartva)\n"
               "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
@@ -1660,8 +1681,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(again.err, r.err);
 
     // With the flag they are written out, under the same warnings; what the engine would
-    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values) stays
-    // out, and the script runs whole.
+    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values, a copy
+    // into a string too short for a value) stays out, and the script runs whole.
     const ProgramRun allowed = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
     EXPECT_EQ(allowed.status, 3) << allowed.err;
     EXPECT_NE(allowed.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 "
@@ -1671,7 +1692,8 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     std::istringstream told(allowed.err);
     for (std::string line; std::getline(told, line);) {
         const bool refusedOverRows = line.starts_with("FIGYELEM: not-null-over-nulls: ") ||
-                                     line.starts_with("FIGYELEM: unique-over-duplicates: ");
+                                     line.starts_with("FIGYELEM: unique-over-duplicates: ") ||
+                                     line.starts_with("FIGYELEM: narrowed-type: ");
         EXPECT_EQ(line.ends_with(" (visszatartva)"), refusedOverRows) << line;
     }
     const std::string allowedWork = Path("LOSS_ALLOWED.FDB");
@@ -1713,9 +1735,9 @@ TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
     EXPECT_EQ(codes[unique], "unique-over-duplicates");
     EXPECT_LT(dropTable, unique);  // drops before creates
     const std::set<std::string> seen(codes.begin(), codes.end());
-    // Every statement of this pair can lose data but T.D's copy, whose values all fit.
-    EXPECT_EQ(seen, (std::set<std::string>{"null", "dropped-table", "dropped-column",
-                                           "dropped-routine", "not-null-over-nulls",
+    // Every statement of this pair can lose data.
+    EXPECT_EQ(seen, (std::set<std::string>{"dropped-table", "dropped-column", "dropped-routine",
+                                           "narrowed-type", "not-null-over-nulls",
                                            "unique-over-duplicates"}));
     // The same statements as the text, in its order.
     const ProgramRun text = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
@@ -1851,9 +1873,10 @@ TEST_F(KvarnelDiffScript, ExactNumbersTooWideForADoubleAreHeldBack) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.err,
               "FIGYELEM: narrowed-type: A(z) WIDE.V oszlop típusa szűkül (BIGINT → DOUBLE "
-              "PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n"
+              "PRECISION): 1 nem NULL értéknek kell beleférnie; 1 nem fér bele. (visszatartva)\n"
               "FIGYELEM: narrowed-type: A(z) WIDE.N oszlop típusa szűkül (NUMERIC(18,4) → "
-              "DOUBLE PRECISION): 1 nem NULL értéknek kell beleférnie. (visszatartva)\n");
+              "DOUBLE PRECISION): 1 nem NULL értéknek kell beleférnie; 1 nem fér bele. "
+              "(visszatartva)\n");
 
     // Run as printed: V and N keep their exact values, S becomes a double.
     const std::string work = Path("WIDE_WORK.FDB");
@@ -3581,6 +3604,231 @@ TEST_F(GuardTest, VerifysCopyPassesTheGuardOfARichSchema) {
     // And on LEFT itself the guard passes.
     RunsWholeAndConverges(Path("GV_L.FDB"), Path("GV_R.FDB"), made.out,
                           "SELECT ID, NAME FROM CUSTOMER ORDER BY ID");
+}
+
+// A type the engine changes in place is changed so, whatever index is on the column; one it
+// refuses to change in place is copied. A narrowing over values that all fit is no loss: no
+// warning, and the script is whole without --allow-data-loss. Each pair is made alike both
+// ways with the same rows on each side, and the rows read the same after.
+TEST_F(KvarnelDiffScript, ATypeIsChangedInPlaceWhereTheEngineDoesItAndWarnsOnlyOfValuesLost) {
+    struct TypePair {
+        const char* what;
+        std::vector<std::string> left, right;  // each side's statements, the same rows on both
+        std::string rows;
+        // The statement that changes the type in place, LEFT to RIGHT and back; empty where
+        // the column (or the domain's columns) is copied instead.
+        std::string there, back;
+    };
+    const auto table = [](const std::string& columns, const std::vector<std::string>& more) {
+        std::vector<std::string> s = {"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, " +
+                                          columns + ")",
+                                      "GRANT SELECT ON T TO KORVENT"};
+        s.insert(s.end(), more.begin(), more.end());
+        return s;
+    };
+    const std::vector<std::string> numbers = {"INSERT INTO T VALUES (1, 5)",
+                                              "INSERT INTO T VALUES (2, 2147483647)",
+                                              "INSERT INTO T VALUES (3, -7)"};
+    const std::vector<std::string> names = {"INSERT INTO T VALUES (1, 'alma')",
+                                            "INSERT INTO T VALUES (2, 'körte')",
+                                            "INSERT INTO T VALUES (3, NULL)"};
+    const std::vector<TypePair> pairs = {
+        {"an integer made NUMERIC(12,2), and back over whole numbers",
+         table("C INTEGER", numbers), table("C NUMERIC(12,2)", numbers),
+         "SELECT ID, CAST(C * 100 AS BIGINT) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE NUMERIC(12,2)", ""},
+        {"an indexed integer made BIGINT, and back",
+         table("C INTEGER", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]}),
+         table("C BIGINT", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]}),
+         "SELECT ID, C FROM T ORDER BY ID", "ALTER TABLE \"T\" ALTER \"C\" TYPE BIGINT", ""},
+        {"a domain under an indexed column widened, and narrowed over values that fit",
+         [&] {
+             auto s = table("C D_N", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]});
+             s.insert(s.begin(), "CREATE DOMAIN D_N INTEGER");
+             return s;
+         }(),
+         [&] {
+             auto s = table("C D_N", {"CREATE INDEX IX_C ON T (C)", numbers[0], numbers[1]});
+             s.insert(s.begin(), "CREATE DOMAIN D_N BIGINT");
+             return s;
+         }(),
+         "SELECT ID, C FROM T ORDER BY ID", "ALTER DOMAIN \"D_N\" TYPE BIGINT", ""},
+        // ALTER DOMAIN ... TYPE gives the domain its set's own collation, and takes no COLLATE.
+        {"a domain of a collation of its own made longer, and shorter over values that fit",
+         [&] {
+             auto s = table("C D_C", names);
+             s.insert(s.begin(), "CREATE DOMAIN D_C VARCHAR(10) CHARACTER SET UTF8 COLLATE "
+                                 "UNICODE_CI");
+             return s;
+         }(),
+         [&] {
+             auto s = table("C D_C", names);
+             s.insert(s.begin(), "CREATE DOMAIN D_C VARCHAR(20) CHARACTER SET UTF8 COLLATE "
+                                 "UNICODE_CI");
+             return s;
+         }(),
+         "SELECT ID, C FROM T ORDER BY ID", "", ""},
+        {"a referenced key widened with its foreign key, and narrowed over values that fit",
+         {"CREATE TABLE P (K INTEGER NOT NULL PRIMARY KEY, N VARCHAR(10))",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, K INTEGER REFERENCES P)",
+          "CREATE INDEX IX_P_N ON P (N)", "CREATE VIEW V_P AS SELECT K, N FROM P",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT",
+          "INSERT INTO P VALUES (1, 'a')", "INSERT INTO C VALUES (10, 1)"},
+         {"CREATE TABLE P (K BIGINT NOT NULL PRIMARY KEY, N VARCHAR(10))",
+          "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, K BIGINT REFERENCES P)",
+          "CREATE INDEX IX_P_N ON P (N)", "CREATE VIEW V_P AS SELECT K, N FROM P",
+          "GRANT SELECT ON P TO KORVENT", "GRANT SELECT ON C TO KORVENT",
+          "INSERT INTO P VALUES (1, 'a')", "INSERT INTO C VALUES (10, 1)"},
+         "SELECT C.ID, P.K, P.N FROM C JOIN P ON P.K = C.K", "ALTER TABLE \"P\" ALTER \"K\" TYPE BIGINT",
+         ""},
+        {"a key's integer made NUMERIC(9,2) over values that fit, and back",
+         {"CREATE TABLE T (C INTEGER NOT NULL PRIMARY KEY)", "GRANT SELECT ON T TO KORVENT",
+          "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (-20)"},
+         {"CREATE TABLE T (C NUMERIC(9,2) NOT NULL PRIMARY KEY)", "GRANT SELECT ON T TO KORVENT",
+          "INSERT INTO T VALUES (1)", "INSERT INTO T VALUES (-20)"},
+         "SELECT CAST(C * 100 AS BIGINT) AS C FROM T WHERE C = 1 OR C < 0 ORDER BY C",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE NUMERIC(9,2)",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE INTEGER"},
+        {"a string made shorter over values that fit, and longer",
+         table("C VARCHAR(10)", names), table("C VARCHAR(6)", names),
+         "SELECT ID, C FROM T ORDER BY ID", "", "ALTER TABLE \"T\" ALTER \"C\" TYPE VARCHAR(10) "
+                                                "CHARACTER SET NONE"},
+        {"a date made a timestamp, and back over midnights",
+         table("C DATE", {"INSERT INTO T VALUES (1, '2024-02-29')"}),
+         table("C TIMESTAMP", {"INSERT INTO T VALUES (1, '2024-02-29')"}),
+         "SELECT ID, CAST(C AS DATE) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE TIMESTAMP", "ALTER TABLE \"T\" ALTER \"C\" TYPE DATE"},
+        {"an integer made a string, and back over numbers",
+         table("C INTEGER", numbers), table("C VARCHAR(11)", numbers),
+         "SELECT ID, CAST(C AS VARCHAR(11)) AS C FROM T ORDER BY ID",
+         "ALTER TABLE \"T\" ALTER \"C\" TYPE VARCHAR(11) CHARACTER SET NONE", ""},
+        // The fixture's connection has no character set: its literals are UTF-8 bytes, which a
+        // NONE column keeps and a UTF8 column reads as UTF-8.
+        {"NONE made UTF8 over text that is UTF-8, and back",
+         table("C VARCHAR(25) CHARACTER SET NONE", names),
+         table("C VARCHAR(25) CHARACTER SET UTF8", names),
+         "SELECT ID, CAST(C AS VARCHAR(100) CHARACTER SET UTF8) AS C FROM T ORDER BY ID", "", ""},
+        {"WIN1250 made UTF8, and back over characters both have",
+         table("C VARCHAR(25) CHARACTER SET WIN1250",
+               {"INSERT INTO T VALUES (1, _UTF8 'Győr')", "INSERT INTO T VALUES (2, _UTF8 'ő')"}),
+         table("C VARCHAR(25) CHARACTER SET UTF8",
+               {"INSERT INTO T VALUES (1, _UTF8 'Győr')", "INSERT INTO T VALUES (2, _UTF8 'ő')"}),
+         "SELECT ID, CAST(C AS VARCHAR(25) CHARACTER SET UTF8) AS C FROM T ORDER BY ID", "", ""},
+    };
+    int n = 0;
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        const std::string left = Path("TYPE_L" + std::to_string(++n) + ".FDB");
+        const std::string right = Path("TYPE_R" + std::to_string(n) + ".FDB");
+        fixture::CreateDatabase(left, 3, pair.left);
+        fixture::CreateDatabase(right, 3, pair.right);
+        for (const bool there : {true, false}) {
+            SCOPED_TRACE(there ? "left to right" : "right to left");
+            const std::string& in = there ? pair.there : pair.back;
+            const ProgramRun r = Script(there ? left : right, there ? right : left, {});
+            EXPECT_EQ(r.status, 1) << r.err << r.out;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.find("FIGYELEM"), std::string::npos) << r.out;
+            if (!in.empty()) {
+                EXPECT_NE(r.out.find("\n" + in + ";\n"), std::string::npos) << r.out;
+                EXPECT_EQ(r.out.find("KV$"), std::string::npos) << r.out;
+            } else {
+                EXPECT_NE(r.out.find("KV$"), std::string::npos) << r.out;
+            }
+        }
+        MakeAlikeBothWays(left, right, pair.rows);
+    }
+
+    // A column moved onto a domain that is made again (shorter) is copied onto its copy with
+    // the domain's own column; back, the domain is made longer in place first, and the column
+    // leaves it from that type: too long for its own again, it is copied.
+    const auto moved = [](const std::string& domain, const std::string& b) {
+        return std::vector<std::string>{
+            "CREATE DOMAIN D " + domain,
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A D, B " + b + ")",
+            "GRANT SELECT ON T TO KORVENT", "INSERT INTO T VALUES (1, 'alma', 'körte')",
+            "INSERT INTO T VALUES (2, NULL, 'szilva')"};
+    };
+    fixture::CreateDatabase(Path("MOVE_L.FDB"), 3, moved("VARCHAR(20)", "VARCHAR(10)"));
+    fixture::CreateDatabase(Path("MOVE_R.FDB"), 3, moved("VARCHAR(10)", "D"));
+    const ProgramRun onto = Script(Path("MOVE_L.FDB"), Path("MOVE_R.FDB"), {});
+    EXPECT_EQ(onto.status, 1) << onto.err << onto.out;
+    EXPECT_EQ(onto.err, "");
+    EXPECT_NE(onto.out.find("ALTER TABLE \"T\" ADD \"KV$1_B\" \"KV$D\";\n"), std::string::npos)
+        << onto.out;
+    const ProgramRun off = Script(Path("MOVE_R.FDB"), Path("MOVE_L.FDB"), {});
+    EXPECT_EQ(off.status, 1) << off.err << off.out;
+    EXPECT_EQ(off.err, "");
+    EXPECT_NE(off.out.find("\nALTER DOMAIN \"D\" TYPE VARCHAR(20) CHARACTER SET NONE;\n"),
+              std::string::npos)
+        << off.out;
+    EXPECT_NE(off.out.find("ALTER TABLE \"T\" ADD \"KV$1_B\" VARCHAR(10) CHARACTER SET NONE;\n"),
+              std::string::npos)
+        << off.out;
+    MakeAlikeBothWays(Path("MOVE_L.FDB"), Path("MOVE_R.FDB"), "SELECT ID, A, B FROM T ORDER BY ID");
+}
+
+// Values that a new type cannot hold, counted as the engine converts them: bytes of NONE that are
+// no UTF-8, characters that WIN1250 lacks, a number beyond the new range, one rounded to fewer
+// decimals. Each copy is held back with the exact count in its warning; what the engine refuses
+// stays out with --allow-data-loss too, and the script runs whole and keeps every value.
+TEST_F(KvarnelDiffScript, ValuesANewTypeCannotHoldAreCountedExactly) {
+    const auto side = [](bool right) {
+        return WithVictim({
+            std::string("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(25) "
+                        "CHARACTER SET ") +
+                (right ? "UTF8" : "NONE") + ", B VARCHAR(25) CHARACTER SET " +
+                (right ? "WIN1250" : "UTF8") + ", N " + (right ? "NUMERIC(9,2)" : "INTEGER") +
+                ", R " + (right ? "NUMERIC(18,1)" : "NUMERIC(18,3)") + ")",
+            "GRANT SELECT ON T TO KORVENT",
+        });
+    };
+    std::vector<std::string> left = side(false);
+    left.insert(left.end(), {"INSERT INTO T VALUES (1, 'abc', _UTF8 'Győr', 5, 1.5)",
+                             "INSERT INTO T VALUES (2, x'E9', _UTF8 '日本', 30000000, 1.25)",
+                             "INSERT INTO T VALUES (3, x'C3A9', _UTF8 'ő', -7, 2.125)",
+                             "INSERT INTO T VALUES (4, x'FF', _UTF8 '中', NULL, NULL)"});
+    fixture::CreateDatabase(Path("L.FDB"), 3, left);
+    fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
+    const std::string rows =
+        "SELECT ID, OCTET_LENGTH(A) AS A, CAST(B AS VARCHAR(25) CHARACTER SET UTF8) AS B, N "
+        "FROM T ORDER BY ID";
+    const std::string expected =
+        "FIGYELEM: narrowed-type: A(z) T.A oszlop típusa szűkül (VARCHAR(25) CHARACTER SET NONE "
+        "→ VARCHAR(25) CHARACTER SET UTF8): 4 nem NULL értéknek kell beleférnie; 2 nem fér "
+        "bele. (visszatartva)\n"
+        "FIGYELEM: narrowed-type: A(z) T.B oszlop típusa szűkül (VARCHAR(25) CHARACTER SET UTF8 "
+        "→ VARCHAR(25) CHARACTER SET WIN1250): 4 nem NULL értéknek kell beleférnie; 2 nem fér "
+        "bele. (visszatartva)\n"
+        "FIGYELEM: narrowed-type: A(z) T.N oszlop típusa szűkül (INTEGER → NUMERIC(9,2)): 3 nem "
+        "NULL értéknek kell beleférnie; 1 nem fér bele. (visszatartva)\n";
+    // R's values are rounded, which the engine does without refusing: held back without the
+    // flag only.
+    const std::string rounded =
+        "FIGYELEM: narrowed-type: A(z) T.R oszlop típusa szűkül (NUMERIC(18,3) → "
+        "NUMERIC(18,1)): 3 nem NULL értéknek kell beleférnie; 2 nem fér bele.";
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        const std::string work = Path(allow ? "ALLOWED.FDB" : "WORK.FDB");
+        const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow, work, rows);
+        EXPECT_EQ(r.status, 3) << r.err << r.out;
+        std::string err = r.err;
+        const std::string roundedLine = rounded + (allow ? "\n" : " (visszatartva)\n");
+        const auto at = err.find(roundedLine);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        err.erase(at, roundedLine.size());
+        EXPECT_EQ(err, expected);
+        // With the flag R is copied, rounded; A, B and N stay as they were.
+        const std::string after = Rows(work, "SELECT R FROM T ORDER BY ID");
+        EXPECT_EQ(after.find("2.125") == std::string::npos, allow) << after;
+        const ProgramRun still = Diff(
+            {"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
+        EXPECT_EQ(still.status, allow ? 1 : 0) << still.out;
+        EXPECT_EQ(still.out.find("T.R:") != std::string::npos, allow) << still.out;
+        for (const char* kept : {"T.A:", "T.B:", "T.N:"}) {
+            EXPECT_EQ(still.out.find(kept), std::string::npos) << still.out;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -101,9 +102,13 @@ public:
         return Asked(Premise::Orphans(table, columns, referenced, referencedColumns),
                      Get(orphans, key));
     }
-    std::optional<long long> Misfits(const std::string& table, const std::string& column,
-                                     const DataType& to) override {
-        return Asked(Premise::Misfits(table, column, to), Get(misfits, table + "." + column));
+    // The values counted that do not fit are refused ones.
+    std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                  const DataType& to) override {
+        const auto refused =
+            Asked(Premise::Misfits(table, column, to), Get(misfits, table + "." + column));
+        if (!refused) return std::nullopt;
+        return Misfit{*refused, 0};
     }
     std::optional<long long> RecordFormats(const std::string& table) override {
         return Get(formats, table);
@@ -215,18 +220,20 @@ TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
     }
 }
 
+// A column keeps its character set whatever ALTER ... TYPE says, and a number made a string
+// in place is NONE: a key made a UTF8 string is copied.
 TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
     Model right = Shop();
-    DataType bigint = Integer();
-    bigint.fieldType = 16;
-    bigint.length = 8;
-    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(bigint);
-    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(bigint);
+    DataType text = Varchar(11, "UTF8");
+    text.length = 44;
+    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(text);
+    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(text);
     const Script s = GenerateScript(Shop(), right);
     const auto texts = Texts(s);
     const std::size_t dropFk = At(texts, "ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"");
     const std::size_t dropPk = At(texts, "ALTER TABLE \"CUSTOMER\" DROP CONSTRAINT \"INTEG_1\"");
-    const std::size_t add = At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_ID\" BIGINT");
+    const std::size_t add =
+        At(texts, "ALTER TABLE \"CUSTOMER\" ADD \"KV$1_ID\" VARCHAR(11) CHARACTER SET UTF8");
     const std::size_t copy = At(texts, "UPDATE \"CUSTOMER\" SET \"KV$1_ID\" = \"ID\"");
     const std::size_t drop = At(texts, "ALTER TABLE \"CUSTOMER\" DROP \"ID\"");
     const std::size_t rename = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"KV$1_ID\" TO \"ID\"");
@@ -247,8 +254,98 @@ TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
     EXPECT_LT(pk, fk);
     EXPECT_EQ(s.statements[add].action, Action::Rebuild);
     EXPECT_TRUE(s.statements[copy].commitAfter);
-    // Made wider: nothing can be lost.
+    // Every INTEGER has its 11 characters: nothing can be lost.
     for (const auto& statement : s.statements) EXPECT_EQ(statement.loss, Loss::None);
+}
+
+// Made wider, the key column and the foreign key's are retyped in place once the keys are let
+// go of, and the keys are made again after.
+TEST(ScriptGenerator, AKeyColumnWidenedIsRetypedInPlaceBetweenItsKeys) {
+    Model right = Shop();
+    DataType bigint = Integer();
+    bigint.fieldType = 16;
+    bigint.length = 8;
+    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(bigint);
+    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(bigint);
+    const Script s = GenerateScript(Shop(), right);
+    const auto texts = Texts(s);
+    const std::size_t dropFk = At(texts, "ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"");
+    const std::size_t dropPk = At(texts, "ALTER TABLE \"CUSTOMER\" DROP CONSTRAINT \"INTEG_1\"");
+    const std::size_t key = At(texts, "ALTER TABLE \"CUSTOMER\" ALTER \"ID\" TYPE BIGINT");
+    const std::size_t foreign =
+        At(texts, "ALTER TABLE \"ITEM\" ALTER \"CUSTOMER_ID\" TYPE BIGINT");
+    const std::size_t pk = At(texts, "ALTER TABLE \"CUSTOMER\" ADD PRIMARY KEY (\"ID\")");
+    const std::size_t fk = At(texts,
+                              "ALTER TABLE \"ITEM\" ADD FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES "
+                              "\"CUSTOMER\" (\"ID\") ON DELETE CASCADE");
+    EXPECT_LT(dropFk, dropPk);
+    EXPECT_LT(dropPk, key);
+    EXPECT_LT(dropPk, foreign);
+    EXPECT_LT(key, pk);
+    EXPECT_LT(foreign, pk);
+    EXPECT_LT(pk, fk);
+    EXPECT_EQ(s.statements[key].action, Action::Alter);
+    for (const auto& text : texts) EXPECT_EQ(text.find("KV$"), std::string::npos) << text;
+    for (const auto& statement : s.statements) EXPECT_EQ(statement.loss, Loss::None);
+}
+
+// A change the engine makes in place that can lose values (a timestamp to a date) is made so
+// where LEFT's values are counted and none is lost; values rounded, refused or not counted
+// make it a copy under a warning, held back whatever the flag says only where the engine
+// refuses some value.
+TEST(ScriptGenerator, ANarrowingIsALossOnlyForTheValuesCountedThatDoNotFit) {
+    const DataType timestamp{35, 0, 8, 0, 0, std::nullopt, "", "", {}};
+    const DataType date{12, 0, 4, 0, 0, std::nullopt, "", "", {}};
+    const auto side = [](const DataType& type) {
+        Model m = Shop();
+        m.tables[0].columns.push_back(Col("SEEN", type));
+        return m;
+    };
+    struct Case {
+        const char* what;
+        std::optional<Misfit> misfits;  // none: not counted
+        bool inPlace, loss, failsOnRows;
+        std::string warning;
+    };
+    const std::string warning = "A(z) CUSTOMER.SEEN oszlop típusa szűkül (TIMESTAMP → DATE): 4 "
+                                "nem NULL értéknek kell beleférnie";
+    const std::vector<Case> cases = {
+        {"every value a midnight", Misfit{0, 0}, true, false, false, ""},
+        {"a time of day", Misfit{0, 1}, false, true, false, warning + "; 1 nem fér bele."},
+        {"a value refused", Misfit{2, 1}, false, true, true, warning + "; 3 nem fér bele."},
+        {"not counted", std::nullopt, false, true, false, warning + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Counted : FakeData {
+            std::optional<Misfit> misfits;
+            std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
+                                          const DataType& to) override {
+                asked.push_back("misfits " + table + "." + column + " " + TypeDdl(to, 3));
+                return misfits;
+            }
+        } data;
+        data.misfits = c.misfits;
+        data.nulls["CUSTOMER.SEEN"] = 1;
+        data.rows["CUSTOMER"] = 5;
+        const Script s = GenerateScript(side(timestamp), side(date), &data);
+        const auto texts = Texts(s);
+        EXPECT_NE(std::find(data.asked.begin(), data.asked.end(), "misfits CUSTOMER.SEEN DATE"),
+                  data.asked.end());
+        const auto alter = std::find(texts.begin(), texts.end(),
+                                     "ALTER TABLE \"CUSTOMER\" ALTER \"SEEN\" TYPE DATE");
+        EXPECT_EQ(alter != texts.end(), c.inPlace);
+        bool copied = false;
+        for (const auto& statement : s.statements) {
+            if (statement.text.find("KV$") != std::string::npos) copied = true;
+            if (statement.text != "UPDATE \"CUSTOMER\" SET \"KV$1_SEEN\" = \"SEEN\"") continue;
+            EXPECT_EQ(statement.loss, c.loss ? Loss::NarrowedType : Loss::None);
+            EXPECT_EQ(statement.warning, c.warning);
+            EXPECT_EQ(statement.failsOnRows, c.failsOnRows);
+        }
+        EXPECT_EQ(copied, !c.inPlace);
+        EXPECT_EQ(WrittenStatements(s, false) == static_cast<int>(s.statements.size()), !c.loss);
+    }
 }
 
 TEST(ScriptGenerator, RoutinesInACycleGetStubsBeforeTheirBodies) {
