@@ -3484,7 +3484,7 @@ TEST_F(GuardTest, AScriptStopsBeforeAnyChangeWhenLeftIsNoLongerWhatItWasMadeFor)
     const ProgramRun verified = Verify(left, right, tmp);
     EXPECT_EQ(verified.status, 1) << verified.err;
     EXPECT_TRUE(verified.err.ends_with(
-        "\nKvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
+        "Kvarnel: Ellenőrzés: A szkript a BAL oldal másolatán a JOBB oldallal egyező sémát "
         "adott.\n"))
         << verified.err;
 }
