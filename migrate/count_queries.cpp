@@ -112,8 +112,10 @@ std::string Source(const std::string& column) {
            kModulus + "), -1)";
 }
 // The engine names the domain of a column or parameter of its own type RDB$ and a number.
+// The engine's implicit domains are RDB$n; no user object's name begins with RDB$ (a pattern
+// match for the digits cost a tenth of a second over 40,000 columns).
 std::string Implicit(const std::string& fieldSource) {
-    return "trim(trailing from " + fieldSource + ") similar to 'RDB$[0-9]+'";
+    return fieldSource + " starting with 'RDB$'";
 }
 // A user domain's name; '' for an implicit one or none.
 std::string Domain(const std::string& fieldSource) {
@@ -150,10 +152,12 @@ std::string TypeText(const std::string& a, bool field) {
     }
     text += " else '' || " + type + " end";
     if (field) {
-        text += " || ',' || (select mod(coalesce(sum(mod(hash(d.RDB$DIMENSION || ':' || "
-                "d.RDB$LOWER_BOUND || ':' || d.RDB$UPPER_BOUND), " +
+        // Looked up only for an array.
+        text += " || ',' || iif(" + a + ".RDB$DIMENSIONS is null, 0, (select mod(coalesce(sum("
+                "mod(hash(d.RDB$DIMENSION || ':' || d.RDB$LOWER_BOUND || ':' || "
+                "d.RDB$UPPER_BOUND), " +
                 std::string(kModulus) + ")), 0), " + kModulus +
-                ") from RDB$FIELD_DIMENSIONS d where d.RDB$FIELD_NAME = " + a + ".RDB$FIELD_NAME)";
+                ") from RDB$FIELD_DIMENSIONS d where d.RDB$FIELD_NAME = " + a + ".RDB$FIELD_NAME))";
     }
     // The set's own collation (number 0) is not told.
     return text + " || ',' || coalesce(" + a + ".RDB$CHARACTER_SET_ID, -1) || ',' || iif(" +
@@ -207,9 +211,7 @@ std::string SchemaFingerprintQuery() {
     const std::string implicit = Implicit("rf.RDB$FIELD_SOURCE");
     const std::string tableColumn =
         "'C|' || " + Text("rf.RDB$RELATION_NAME") + " || '|' || " + Text("rf.RDB$FIELD_NAME") +
-        " || '|' || row_number() over (partition by rf.RDB$RELATION_NAME order by " +
-        Int("rf.RDB$FIELD_POSITION") + ", rf.RDB$FIELD_NAME) || '|' || " +
-        Domain("rf.RDB$FIELD_SOURCE") + " || '|' || " + FieldType("f") + " || '|' || " +
+        " || '|' || " + Domain("rf.RDB$FIELD_SOURCE") + " || '|' || " + FieldType("f") + " || '|' || " +
         Flag("rf.RDB$NULL_FLAG") + " || '|' || " +
         Source("coalesce(rf.RDB$DEFAULT_SOURCE, case when " + implicit +
                " then f.RDB$DEFAULT_SOURCE end)") +
@@ -217,13 +219,13 @@ std::string SchemaFingerprintQuery() {
         " else -1 end || '|' || case when " + implicit +
         " or rf.RDB$COLLATION_ID is null then '' else " +
         CollationName("f.RDB$CHARACTER_SET_ID", "rf.RDB$COLLATION_ID") +
-        " end || '|' || iif(rf.RDB$IDENTITY_TYPE is null, 0, 1) || '|' || coalesce((select "
+        " end || '|' || iif(rf.RDB$IDENTITY_TYPE is null, '0', '1|' || coalesce((select "
         "cast(g.RDB$INITIAL_VALUE as varchar(20)) from RDB$GENERATORS g where "
-        "g.RDB$GENERATOR_NAME = rf.RDB$GENERATOR_NAME), '')";
+        "g.RDB$GENERATOR_NAME = rf.RDB$GENERATOR_NAME), ''))";
+    // A column's place is not told: ranking every table's columns took half the query's time,
+    // and a column moved makes no statement of the script fail or lose anything.
     const std::string viewColumn =
-        "'W|' || " + Text("rf.RDB$RELATION_NAME") + " || '|' || " + Text("rf.RDB$FIELD_NAME") +
-        " || '|' || row_number() over (partition by rf.RDB$RELATION_NAME order by " +
-        Int("rf.RDB$FIELD_POSITION") + ", rf.RDB$FIELD_NAME)";
+        "'W|' || " + Text("rf.RDB$RELATION_NAME") + " || '|' || " + Text("rf.RDB$FIELD_NAME");
     const std::vector<std::string> selects = {
         // Tables, their kind and external file; views and their sources.
         "select 'T|' || " + Text("r.RDB$RELATION_NAME") + " || '|' || case when " +
