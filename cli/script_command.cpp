@@ -167,6 +167,7 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
         std::tie(l, r) = schema::ReadBothSchemas(left, right, &leftConnection);
         data = std::make_unique<DatabaseLeftData>(left, l.database.dialect,
                                                   std::move(leftConnection));
+        data->SetTables(l);
         script = GenerateScript(l, r, data.get());
         // The schema the counts were taken over, in their snapshot: the guard's to check.
         fingerprint = data->Fingerprint();

@@ -99,6 +99,49 @@ bool DatabaseLeftData::CountWith(const std::string& table, const std::string& co
     return true;
 }
 
+void DatabaseLeftData::SetTables(const schema::Model& left) {
+    for (const auto& t : left.tables) {
+        std::vector<std::string>& columns = columns_[t.name];
+        for (const auto& c : t.columns) {
+            if (!c.computedSource) columns.push_back(c.name);
+        }
+    }
+}
+
+bool DatabaseLeftData::CountAll(const std::string& table, TableCounts& counts) {
+    const auto found = columns_.find(table);
+    if (found == columns_.end() || !Writable({table}, dialect_)) return false;
+    std::vector<std::string> counted;
+    std::string query = "select count(*)";
+    for (const auto& column : found->second) {
+        if (!Writable({column}, dialect_)) continue;
+        counted.push_back(column);
+        query += ", count(" + Name(column, dialect_) + ")";
+    }
+    query += " from " + Name(table, dialect_);
+    std::vector<long long> values;
+    const bool done = Query(query, [&](const ib::SqlDescriptor& row) {
+        values.clear();
+        for (std::size_t i = 0; i <= counted.size(); ++i) {
+            const int at = static_cast<int>(i);
+            values.push_back(row.IsNull(at) ? 0 : row.Integer(at));
+        }
+    });
+    if (!done || values.size() != counted.size() + 1) return false;
+    counts.counted = true;
+    counts.rows = values[0];
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        counts.nulls[counted[i]] = values[0] - values[i + 1];
+    }
+    return true;
+}
+
+bool DatabaseLeftData::Empty(const std::string& table) {
+    if (!columns_.count(table)) return false;
+    const auto rows = Rows(table);
+    return rows && *rows == 0;
+}
+
 std::optional<long long> DatabaseLeftData::Count(const Premise& premise) {
     const auto query = CountQuery(premise, dialect_);
     if (!query) return std::nullopt;
@@ -108,7 +151,7 @@ std::optional<long long> DatabaseLeftData::Count(const Premise& premise) {
 std::optional<long long> DatabaseLeftData::Rows(const std::string& table) {
     if (!CountQuery(Premise::Rows(table), dialect_)) return std::nullopt;
     TableCounts& counts = tables_[table];
-    if (!counts.counted) {
+    if (!counts.counted && !CountAll(table, counts)) {
         counts.rows = Count(Premise::Rows(table));
         counts.counted = true;
     }
@@ -120,6 +163,7 @@ std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
     const Premise nulls = Premise::Column(CountKind::Nulls, table, column);
     if (!CountQuery(nulls, dialect_)) return std::nullopt;
     TableCounts& counts = tables_[table];
+    if (!counts.counted && columns_.count(table)) Rows(table);
     if (const auto found = counts.nulls.find(column); found != counts.nulls.end()) {
         return found->second;
     }
@@ -130,13 +174,18 @@ std::optional<long long> DatabaseLeftData::Nulls(const std::string& table,
 std::optional<long long> DatabaseLeftData::Duplicates(const std::string& table,
                                                       const std::vector<std::string>& columns,
                                                       const std::vector<std::string>& collations) {
+    if (!CountQuery(Premise::Duplicates(table, columns, collations), dialect_)) return std::nullopt;
+    if (Empty(table)) return 0;
     return Count(Premise::Duplicates(table, columns, collations));
 }
 
 std::optional<long long> DatabaseLeftData::Orphans(
     const std::string& table, const std::vector<std::string>& columns,
     const std::string& referenced, const std::vector<std::string>& referencedColumns) {
-    return Count(Premise::Orphans(table, columns, referenced, referencedColumns));
+    const Premise orphans = Premise::Orphans(table, columns, referenced, referencedColumns);
+    if (!CountQuery(orphans, dialect_)) return std::nullopt;
+    if (Empty(table)) return 0;
+    return Count(orphans);
 }
 
 std::optional<Misfit> DatabaseLeftData::Misfits(const std::string& table,
@@ -145,6 +194,7 @@ std::optional<Misfit> DatabaseLeftData::Misfits(const std::string& table,
     if (!Writable({table, column, to.collation}, dialect_) || !to.dimensions.empty()) {
         return std::nullopt;
     }
+    if (Empty(table)) return Misfit{};
     // The type is written as DDL writes it, its character set bare: only a set's own kind of
     // name (letters, digits, underscores) goes into the block.
     for (const char c : to.characterSet) {

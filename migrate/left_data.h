@@ -50,6 +50,11 @@ public:
     std::optional<Misfit> Misfits(const std::string& table, const std::string& column,
                                   const schema::DataType& to) override;
 
+    // LEFT's tables and their stored columns: a table's rows and every such column's NULLs are
+    // then counted by one statement, the first time any of them is asked; and a table counted
+    // empty answers every other count of its rows (none) without a statement.
+    void SetTables(const schema::Model& left);
+
     // LEFT's schema summed up by SchemaFingerprintQuery(), in the snapshot of the counts;
     // std::nullopt when the engine refused the query.
     std::optional<SchemaFingerprint> Fingerprint();
@@ -79,6 +84,11 @@ private:
     // Counts the table's rows and the column's NULLs by one statement. False when the engine
     // refused it.
     bool CountWith(const std::string& table, const std::string& column, TableCounts& counts);
+    // Counts the table's rows and the NULLs of every stored column SetTables() gave it, by one
+    // statement. False when there are none to count so, or the engine refused it.
+    bool CountAll(const std::string& table, TableCounts& counts);
+    // Whether the table was counted empty: every count over its rows is 0.
+    bool Empty(const std::string& table);
 
     std::string path_;
     int dialect_;
@@ -87,6 +97,7 @@ private:
     std::map<std::string, std::optional<long long>> cache_;
     std::map<std::string, std::optional<Misfit>> misfits_;
     std::map<std::string, TableCounts> tables_;
+    std::map<std::string, std::vector<std::string>> columns_;  // by SetTables()
     std::optional<std::map<std::string, long long>> formats_;
     bool formatsKnown_ = false;
     int queries_ = 0;
