@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 
@@ -35,6 +36,8 @@ struct SchemaPair {
     bool allowDataLoss;
     // --script's exit status from LEFT to RIGHT and back.
     int leftToRight, rightToLeft;
+    // The SQL dialect both databases are made in.
+    int dialect = 3;
 };
 
 // The script's lines that are neither a comment nor blank.
@@ -289,6 +292,344 @@ std::vector<std::string> Inventory(bool changed) {
 const char* const kInventoryRows =
     "SELECT ID, CODE, NAME, ITEMS FROM WAREHOUSE ORDER BY ID;\n"
     "SELECT WAREHOUSE_ID, ITEM, QTY FROM STOCK ORDER BY WAREHOUSE_ID, ITEM";
+
+// A staff schema: domains under many columns and an index, a sequence, exceptions, a role, a
+// primary key another table's foreign key references, a self-reference, computed columns over a
+// function and over another table, an expression and a descending index, a temporary table,
+// views over views (one WITH CHECK OPTION, one with a trigger), procedures with TYPE OF and TYPE
+// OF COLUMN parameters, a view over a selectable one, a package with a private routine, grants
+// to a role, procedures, a trigger, a view and a package, comments, rows in every table. Changed:
+// the name domain widened, the primary key moved to the code, a column renamed, the phones split
+// off into a table, a foreign key added over valid rows, a NOT NULL column with a default over
+// NULLs, an exception dropped that a trigger raised, a function's, a procedure's and a package
+// header's parameters changed while views, triggers and computed columns use them, the view
+// under two others replaced.
+std::vector<std::string> Staff(bool changed) {
+    std::vector<std::string> s = {
+        changed ? "CREATE DOMAIN D_NAME VARCHAR(50) CHARACTER SET UTF8"
+                : "CREATE DOMAIN D_NAME VARCHAR(30) CHARACTER SET UTF8",
+        "CREATE DOMAIN D_MONEY NUMERIC(12,2) DEFAULT 0 NOT NULL CHECK (VALUE >= 0)",
+        "CREATE SEQUENCE SEQ_EMP START WITH 100",
+        "CREATE EXCEPTION E_SALARY 'salary out of range'",
+        "CREATE ROLE R_HR",
+        changed ? "CREATE TABLE DEPARTMENT (ID INTEGER NOT NULL, CODE CHAR(4) NOT NULL, NAME "
+                  "D_NAME NOT NULL, CONSTRAINT PK_DEPARTMENT PRIMARY KEY (CODE), CONSTRAINT "
+                  "UQ_DEPARTMENT_ID UNIQUE (ID))"
+                : "CREATE TABLE DEPARTMENT (ID INTEGER NOT NULL, CODE CHAR(4) NOT NULL, NAME "
+                  "D_NAME NOT NULL, CONSTRAINT PK_DEPARTMENT PRIMARY KEY (ID), CONSTRAINT "
+                  "UQ_DEPARTMENT_CODE UNIQUE (CODE))",
+        changed ? "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, FIRST_NAME D_NAME, "
+                  "LAST_NAME D_NAME NOT NULL, EMAIL VARCHAR(60), DEPT_ID INTEGER CONSTRAINT "
+                  "FK_EMP_DEPT REFERENCES DEPARTMENT (ID) ON UPDATE CASCADE ON DELETE SET NULL, "
+                  "SALARY D_MONEY, HIRED DATE DEFAULT CURRENT_DATE NOT NULL, GRADE SMALLINT "
+                  "DEFAULT 1 NOT NULL, MANAGER_ID INTEGER REFERENCES EMPLOYEE (ID) ON DELETE SET "
+                  "NULL)"
+                : "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, FIRST_NAME D_NAME, "
+                  "LAST_NAME D_NAME NOT NULL, MAIL VARCHAR(60), PHONE VARCHAR(20), DEPT_ID "
+                  "INTEGER, SALARY D_MONEY, HIRED DATE DEFAULT CURRENT_DATE NOT NULL, GRADE "
+                  "SMALLINT, MANAGER_ID INTEGER REFERENCES EMPLOYEE (ID) ON DELETE SET NULL)",
+        "CREATE INDEX IX_EMP_NAME ON EMPLOYEE (LAST_NAME, FIRST_NAME)",
+        "CREATE DESCENDING INDEX IX_EMP_SALARY ON EMPLOYEE (SALARY)",
+        changed ? "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(EMAIL))"
+                : "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(MAIL))",
+        "CREATE TABLE SALARY_HISTORY (EMP_ID INTEGER NOT NULL REFERENCES EMPLOYEE (ID) ON DELETE "
+        "CASCADE, CHANGED TIMESTAMP NOT NULL, OLD_SALARY D_MONEY, NEW_SALARY D_MONEY, PRIMARY KEY "
+        "(EMP_ID, CHANGED))",
+        "CREATE GLOBAL TEMPORARY TABLE TMP_RAISE (EMP_ID INTEGER NOT NULL, PCT NUMERIC(5,2)) ON "
+        "COMMIT DELETE ROWS",
+        changed ? "CREATE FUNCTION F_ANNUAL (MONTHLY TYPE OF D_MONEY, MONTHS SMALLINT = 12) "
+                  "RETURNS NUMERIC(15,2) AS BEGIN RETURN MONTHLY * MONTHS; END"
+                : "CREATE FUNCTION F_ANNUAL (MONTHLY TYPE OF D_MONEY) RETURNS NUMERIC(15,2) AS "
+                  "BEGIN RETURN MONTHLY * 12; END",
+        changed ? "ALTER TABLE EMPLOYEE ADD ANNUAL COMPUTED BY (F_ANNUAL(SALARY, 13))"
+                : "ALTER TABLE EMPLOYEE ADD ANNUAL COMPUTED BY (F_ANNUAL(SALARY))",
+        "ALTER TABLE DEPARTMENT ADD HEADCOUNT COMPUTED BY ((SELECT COUNT(*) FROM EMPLOYEE E WHERE "
+        "E.DEPT_ID = DEPARTMENT.ID))",
+        changed ? "CREATE VIEW V_EMPLOYEE AS SELECT ID, LAST_NAME, FIRST_NAME, EMAIL, DEPT_ID, "
+                  "SALARY FROM EMPLOYEE WHERE GRADE > 0"
+                : "CREATE VIEW V_EMPLOYEE AS SELECT ID, LAST_NAME, FIRST_NAME, DEPT_ID, SALARY "
+                  "FROM EMPLOYEE",
+        "CREATE VIEW V_WELL_PAID AS SELECT ID, LAST_NAME, SALARY FROM V_EMPLOYEE WHERE SALARY > "
+        "1000 WITH CHECK OPTION",
+        "CREATE VIEW V_DEPT_STAFF AS SELECT D.CODE, D.NAME, V.LAST_NAME, V.SALARY FROM DEPARTMENT "
+        "D JOIN V_EMPLOYEE V ON V.DEPT_ID = D.ID",
+        changed ? "CREATE PROCEDURE P_STAFF (DEPT TYPE OF COLUMN DEPARTMENT.CODE, MIN_SALARY TYPE "
+                  "OF D_MONEY = 0) RETURNS (ID INTEGER, NAME TYPE OF D_NAME, SALARY TYPE OF "
+                  "COLUMN EMPLOYEE.SALARY, EMAIL TYPE OF COLUMN EMPLOYEE.EMAIL) AS BEGIN FOR "
+                  "SELECT E.ID, E.LAST_NAME, E.SALARY, E.EMAIL FROM EMPLOYEE E JOIN DEPARTMENT D "
+                  "ON D.ID = E.DEPT_ID WHERE D.CODE = :DEPT AND E.SALARY >= :MIN_SALARY INTO "
+                  ":ID, :NAME, :SALARY, :EMAIL DO SUSPEND; END"
+                : "CREATE PROCEDURE P_STAFF (DEPT TYPE OF COLUMN DEPARTMENT.CODE) RETURNS (ID "
+                  "INTEGER, NAME TYPE OF D_NAME, SALARY TYPE OF COLUMN EMPLOYEE.SALARY) AS BEGIN "
+                  "FOR SELECT E.ID, E.LAST_NAME, E.SALARY FROM EMPLOYEE E JOIN DEPARTMENT D ON "
+                  "D.ID = E.DEPT_ID WHERE D.CODE = :DEPT INTO :ID, :NAME, :SALARY DO SUSPEND; END",
+        changed ? "CREATE VIEW V_IT_STAFF AS SELECT ID, NAME, EMAIL FROM P_STAFF('IT', 0)"
+                : "CREATE VIEW V_IT_STAFF AS SELECT ID, NAME FROM P_STAFF('IT')",
+        "CREATE PROCEDURE P_RAISE (EMP_ID TYPE OF COLUMN EMPLOYEE.ID, PCT NUMERIC(5,2)) AS "
+        "DECLARE S TYPE OF D_MONEY; BEGIN SELECT SALARY FROM EMPLOYEE WHERE ID = :EMP_ID INTO "
+        ":S; IF (S IS NULL OR PCT > 50) THEN EXCEPTION E_SALARY; UPDATE EMPLOYEE SET SALARY = "
+        "SALARY * (1 + :PCT / 100) WHERE ID = :EMP_ID; END",
+        changed ? "CREATE PACKAGE PK_HR AS BEGIN FUNCTION MONTHLY_COST (DEPT TYPE OF COLUMN "
+                  "DEPARTMENT.CODE) RETURNS NUMERIC(15,2); PROCEDURE HIRE (LAST_NAME TYPE OF "
+                  "D_NAME, DEPT_ID INTEGER, SALARY TYPE OF D_MONEY, EMAIL VARCHAR(60) = NULL) "
+                  "RETURNS (ID INTEGER); END"
+                : "CREATE PACKAGE PK_HR AS BEGIN FUNCTION MONTHLY_COST (DEPT TYPE OF COLUMN "
+                  "DEPARTMENT.CODE) RETURNS NUMERIC(15,2); PROCEDURE HIRE (LAST_NAME TYPE OF "
+                  "D_NAME, DEPT_ID INTEGER, SALARY TYPE OF D_MONEY) RETURNS (ID INTEGER); END",
+        changed ? "CREATE PACKAGE BODY PK_HR AS BEGIN FUNCTION ROUNDED (X NUMERIC(15,2)) RETURNS "
+                  "NUMERIC(15,2) AS BEGIN RETURN ROUND(X, 0); END FUNCTION MONTHLY_COST (DEPT "
+                  "TYPE OF COLUMN DEPARTMENT.CODE) RETURNS NUMERIC(15,2) AS BEGIN RETURN "
+                  "ROUNDED((SELECT SUM(SALARY) FROM P_STAFF(:DEPT, 0))); END PROCEDURE HIRE "
+                  "(LAST_NAME TYPE OF D_NAME, DEPT_ID INTEGER, SALARY TYPE OF D_MONEY, EMAIL "
+                  "VARCHAR(60)) RETURNS (ID INTEGER) AS BEGIN INSERT INTO EMPLOYEE (LAST_NAME, "
+                  "DEPT_ID, SALARY, EMAIL) VALUES (:LAST_NAME, :DEPT_ID, :SALARY, :EMAIL) "
+                  "RETURNING ID INTO :ID; END END"
+                : "CREATE PACKAGE BODY PK_HR AS BEGIN FUNCTION ROUNDED (X NUMERIC(15,2)) RETURNS "
+                  "NUMERIC(15,2) AS BEGIN RETURN ROUND(X, 0); END FUNCTION MONTHLY_COST (DEPT "
+                  "TYPE OF COLUMN DEPARTMENT.CODE) RETURNS NUMERIC(15,2) AS BEGIN RETURN "
+                  "ROUNDED((SELECT SUM(SALARY) FROM P_STAFF(:DEPT))); END PROCEDURE HIRE "
+                  "(LAST_NAME TYPE OF D_NAME, DEPT_ID INTEGER, SALARY TYPE OF D_MONEY) RETURNS (ID "
+                  "INTEGER) AS BEGIN INSERT INTO EMPLOYEE (LAST_NAME, DEPT_ID, SALARY) VALUES "
+                  "(:LAST_NAME, :DEPT_ID, :SALARY) RETURNING ID INTO :ID; END END",
+        "CREATE VIEW V_DEPT_COST AS SELECT CODE, PK_HR.MONTHLY_COST(CODE) AS COST FROM DEPARTMENT",
+        "INSERT INTO DEPARTMENT (ID, CODE, NAME) VALUES (1, 'IT', 'Informatika')",
+        "INSERT INTO DEPARTMENT (ID, CODE, NAME) VALUES (2, 'HR', 'Humánerőforrás')",
+        "INSERT INTO DEPARTMENT (ID, CODE, NAME) VALUES (3, 'FIN', 'Pénzügy')",
+        "INSERT INTO EMPLOYEE (ID, FIRST_NAME, LAST_NAME, DEPT_ID, SALARY, HIRED, GRADE) VALUES "
+        "(1, 'Anna', 'Kovács', 1, 2400, DATE '2015-02-01', 3)",
+        "INSERT INTO EMPLOYEE (ID, FIRST_NAME, LAST_NAME, DEPT_ID, SALARY, HIRED, GRADE, "
+        "MANAGER_ID) VALUES (2, 'Béla', 'Szabó', 1, 1650.50, DATE '2019-09-16', 2, 1)",
+        "INSERT INTO EMPLOYEE (ID, FIRST_NAME, LAST_NAME, DEPT_ID, SALARY, HIRED, GRADE, "
+        "MANAGER_ID) VALUES (3, 'Csilla', 'Tóth', 2, 900, DATE '2022-01-10', 1, 1)",
+        "INSERT INTO EMPLOYEE (ID, FIRST_NAME, LAST_NAME, DEPT_ID, SALARY, HIRED, GRADE) VALUES "
+        "(4, NULL, 'Nagy', NULL, 1200, DATE '2023-05-02', 1)",
+        "INSERT INTO SALARY_HISTORY VALUES (1, TIMESTAMP '2020-01-01 00:00:00', 2000, 2400)",
+        "INSERT INTO SALARY_HISTORY VALUES (2, TIMESTAMP '2021-01-01 00:00:00', 1500, 1650.50)",
+        "CREATE TRIGGER TR_EMP_BI FOR EMPLOYEE BEFORE INSERT AS BEGIN IF (NEW.ID IS NULL) THEN "
+        "NEW.ID = NEXT VALUE FOR SEQ_EMP; END",
+        "CREATE TRIGGER TR_EMP_SALARY FOR EMPLOYEE AFTER UPDATE AS BEGIN IF (NEW.SALARY <> "
+        "OLD.SALARY) THEN INSERT INTO SALARY_HISTORY VALUES (NEW.ID, CURRENT_TIMESTAMP, "
+        "OLD.SALARY, NEW.SALARY); END",
+        changed ? "CREATE TRIGGER TR_EMP_GRADE FOR EMPLOYEE BEFORE UPDATE AS BEGIN IF (NEW.GRADE "
+                  "> 10) THEN EXCEPTION E_SALARY 'grade ' || NEW.GRADE || ' is too high'; END"
+                : "CREATE TRIGGER TR_EMP_GRADE FOR EMPLOYEE BEFORE UPDATE AS BEGIN IF (NEW.GRADE "
+                  "> 10) THEN EXCEPTION E_OLD_RULE; END",
+        "CREATE TRIGGER TR_DEPT_STAFF FOR V_DEPT_STAFF BEFORE UPDATE AS BEGIN UPDATE EMPLOYEE SET "
+        "SALARY = NEW.SALARY WHERE LAST_NAME = OLD.LAST_NAME; END",
+        changed ? "CREATE PROCEDURE P_HIRE_IT (LAST_NAME TYPE OF D_NAME, EMAIL VARCHAR(60)) "
+                  "RETURNS (ID INTEGER) AS BEGIN EXECUTE PROCEDURE PK_HR.HIRE(:LAST_NAME, 1, 1000, "
+                  ":EMAIL) RETURNING_VALUES :ID; SUSPEND; END"
+                : "CREATE PROCEDURE P_HIRE_IT (LAST_NAME TYPE OF D_NAME) RETURNS (ID INTEGER) AS "
+                  "BEGIN EXECUTE PROCEDURE PK_HR.HIRE(:LAST_NAME, 1, 1000) RETURNING_VALUES :ID; "
+                  "SUSPEND; END",
+        // On the whole table: a column's grant next to a package's on one table makes this
+        // engine fail its consistency check ("bad ACL").
+        "GRANT UPDATE ON EMPLOYEE TO R_HR",
+        "GRANT SELECT ON V_EMPLOYEE TO R_HR",
+        "GRANT SELECT ON V_DEPT_COST TO R_HR",
+        "GRANT EXECUTE ON PROCEDURE P_RAISE TO R_HR",
+        "GRANT UPDATE ON EMPLOYEE TO PROCEDURE P_RAISE",
+        "GRANT INSERT ON SALARY_HISTORY TO TRIGGER TR_EMP_SALARY",
+        "GRANT EXECUTE ON PACKAGE PK_HR TO PROCEDURE P_HIRE_IT",
+        "GRANT INSERT ON EMPLOYEE TO PACKAGE PK_HR",
+        "GRANT SELECT ON EMPLOYEE TO VIEW V_EMPLOYEE",
+        "GRANT USAGE ON EXCEPTION E_SALARY TO PROCEDURE P_RAISE",
+        "COMMENT ON TABLE EMPLOYEE IS 'dolgozók'",
+        changed ? "COMMENT ON COLUMN EMPLOYEE.EMAIL IS 'munkahelyi cím'"
+                : "COMMENT ON COLUMN EMPLOYEE.MAIL IS 'munkahelyi cím'",
+        "COMMENT ON DOMAIN D_MONEY IS 'forint'",
+        "COMMENT ON PROCEDURE PARAMETER P_RAISE.PCT IS 'százalék'",
+        "COMMENT ON PACKAGE PK_HR IS 'személyügy'",
+        "COMMENT ON SEQUENCE SEQ_EMP IS 'dolgozók sorszáma'",
+        "COMMENT ON INDEX IX_EMP_SALARY IS 'fizetés szerint'",
+    };
+    if (changed) {
+        s.insert(s.begin() + 9,
+                 "CREATE TABLE EMP_PHONE (EMP_ID INTEGER NOT NULL REFERENCES EMPLOYEE (ID) ON "
+                 "DELETE CASCADE, KIND CHAR(1) DEFAULT 'W' NOT NULL, PHONE VARCHAR(20) NOT NULL, "
+                 "PRIMARY KEY (EMP_ID, KIND))");
+        s.push_back("INSERT INTO EMP_PHONE VALUES (1, 'W', '+36 1 555 0101')");
+        s.push_back("INSERT INTO EMP_PHONE VALUES (1, 'M', '+36 30 555 0101')");
+        s.push_back("UPDATE EMPLOYEE SET EMAIL = 'kovacs.anna@ceg.hu' WHERE ID = 1");
+    } else {
+        s.insert(s.begin() + 4, "CREATE EXCEPTION E_OLD_RULE 'old rule'");
+        s.push_back("UPDATE EMPLOYEE SET MAIL = 'kovacs.anna@ceg.hu', PHONE = '+36 1 555 0101' "
+                    "WHERE ID = 1");
+        s.push_back("UPDATE EMPLOYEE SET GRADE = NULL WHERE ID = 4");
+    }
+    return Readable(s, changed ? std::vector<std::string>{"DEPARTMENT", "EMPLOYEE", "EMP_PHONE",
+                                                          "SALARY_HISTORY"}
+                               : std::vector<std::string>{"DEPARTMENT", "EMPLOYEE",
+                                                          "SALARY_HISTORY"});
+}
+
+const char* const kStaffRows =
+    "SELECT ID, CODE, NAME, HEADCOUNT FROM DEPARTMENT ORDER BY ID;\n"
+    "SELECT ID, FIRST_NAME, LAST_NAME, DEPT_ID, SALARY, HIRED, COALESCE(GRADE, 1), MANAGER_ID "
+    "FROM EMPLOYEE ORDER BY ID;\n"
+    "SELECT EMP_ID, CHANGED, OLD_SALARY, NEW_SALARY FROM SALARY_HISTORY ORDER BY EMP_ID, CHANGED";
+
+// A booking schema: hotels, rooms under a two-column key, guests with an identity key,
+// bookings, invoices, payments, an empty log, a temporary table, an exception, a selectable
+// procedure a view and a computed column select from, a package a computed column calls, views
+// over views, triggers on a table and on a view, grants, comments, rows. Changed: the code
+// domain widened under primary and foreign keys, a name's collation changed under a unique
+// index, a column moved onto a NOT NULL domain with a default over NULLs, a foreign key added
+// over valid rows, the invoices merged into the bookings, an identity column added to the empty
+// log, the exception a trigger raises replaced, the procedure's and the package header's
+// parameters changed, a check added, a descending index made ascending.
+std::vector<std::string> Booking(bool changed) {
+    std::vector<std::string> s = {
+        changed ? "CREATE DOMAIN D_CODE VARCHAR(12) CHARACTER SET UTF8"
+                : "CREATE DOMAIN D_CODE VARCHAR(8) CHARACTER SET UTF8",
+        "CREATE DOMAIN D_COUNTRY CHAR(2) DEFAULT 'HU' NOT NULL",
+        changed ? "CREATE EXCEPTION E_TAKEN 'room taken'"
+                : "CREATE EXCEPTION E_FULL 'room is full'",
+        "CREATE ROLE R_DESK",
+        changed ? "CREATE TABLE HOTEL (CODE D_CODE NOT NULL PRIMARY KEY, NAME VARCHAR(40) "
+                  "CHARACTER SET UTF8 NOT NULL COLLATE UNICODE_CI)"
+                : "CREATE TABLE HOTEL (CODE D_CODE NOT NULL PRIMARY KEY, NAME VARCHAR(40) "
+                  "CHARACTER SET UTF8 NOT NULL COLLATE UNICODE)",
+        "CREATE UNIQUE INDEX UX_HOTEL_NAME ON HOTEL (NAME)",
+        "CREATE TABLE ROOM (HOTEL_CODE D_CODE NOT NULL REFERENCES HOTEL (CODE) ON UPDATE CASCADE, "
+        "ROOM_NO SMALLINT NOT NULL, BEDS SMALLINT NOT NULL, PRICE NUMERIC(9,2), PRIMARY KEY "
+        "(HOTEL_CODE, ROOM_NO))",
+        changed ? "CREATE TABLE GUEST (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                  "NAME VARCHAR(40) CHARACTER SET UTF8 NOT NULL, COUNTRY D_COUNTRY)"
+                : "CREATE TABLE GUEST (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                  "NAME VARCHAR(40) CHARACTER SET UTF8 NOT NULL, COUNTRY CHAR(2))",
+        changed ? "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, HOTEL_CODE D_CODE NOT "
+                  "NULL, ROOM_NO SMALLINT NOT NULL, GUEST_ID INTEGER CONSTRAINT FK_BOOKING_GUEST "
+                  "REFERENCES GUEST (ID) ON DELETE SET NULL, ARRIVAL DATE NOT NULL, NIGHTS "
+                  "SMALLINT NOT NULL, INVOICE_TOTAL NUMERIC(9,2), INVOICED DATE, CONSTRAINT "
+                  "FK_BOOKING_ROOM FOREIGN KEY (HOTEL_CODE, ROOM_NO) REFERENCES ROOM (HOTEL_CODE, "
+                  "ROOM_NO), CONSTRAINT CK_BOOKING_NIGHTS CHECK (NIGHTS BETWEEN 1 AND 60))"
+                : "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, HOTEL_CODE D_CODE NOT "
+                  "NULL, ROOM_NO SMALLINT NOT NULL, GUEST_ID INTEGER, ARRIVAL DATE NOT NULL, "
+                  "NIGHTS SMALLINT NOT NULL, CONSTRAINT FK_BOOKING_ROOM FOREIGN KEY (HOTEL_CODE, "
+                  "ROOM_NO) REFERENCES ROOM (HOTEL_CODE, ROOM_NO))",
+        changed ? "CREATE INDEX IX_BOOKING_ARRIVAL ON BOOKING (ARRIVAL)"
+                : "CREATE DESCENDING INDEX IX_BOOKING_ARRIVAL ON BOOKING (ARRIVAL)",
+        "CREATE INDEX IX_BOOKING_OUT ON BOOKING COMPUTED BY (DATEADD(NIGHTS DAY TO ARRIVAL))",
+        "CREATE TABLE PAYMENT (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+        "BOOKING_ID INTEGER NOT NULL REFERENCES BOOKING (ID) ON DELETE CASCADE, AMOUNT "
+        "NUMERIC(9,2) NOT NULL, PAID_AT TIMESTAMP NOT NULL, METHOD VARCHAR(10))",
+        changed ? "CREATE TABLE EVENT_LOG (ID BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                  "LOGGED TIMESTAMP DEFAULT CURRENT_TIMESTAMP, WHAT VARCHAR(60))"
+                : "CREATE TABLE EVENT_LOG (LOGGED TIMESTAMP DEFAULT CURRENT_TIMESTAMP, WHAT "
+                  "VARCHAR(60))",
+        "CREATE GLOBAL TEMPORARY TABLE TMP_QUOTE (HOTEL_CODE D_CODE, ROOM_NO SMALLINT, PRICE "
+        "NUMERIC(9,2)) ON COMMIT PRESERVE ROWS",
+        changed ? "CREATE PROCEDURE P_FREE_ROOMS (HOTEL TYPE OF D_CODE, FROM_DAY DATE, TO_DAY "
+                  "DATE) RETURNS (ROOM_NO TYPE OF COLUMN ROOM.ROOM_NO, BEDS SMALLINT) AS BEGIN "
+                  "FOR SELECT R.ROOM_NO, R.BEDS FROM ROOM R WHERE R.HOTEL_CODE = :HOTEL AND NOT "
+                  "EXISTS (SELECT 1 FROM BOOKING B WHERE B.HOTEL_CODE = R.HOTEL_CODE AND "
+                  "B.ROOM_NO = R.ROOM_NO AND B.ARRIVAL < :TO_DAY AND DATEADD(B.NIGHTS DAY TO "
+                  "B.ARRIVAL) > :FROM_DAY) INTO :ROOM_NO, :BEDS DO SUSPEND; END"
+                : "CREATE PROCEDURE P_FREE_ROOMS (HOTEL TYPE OF D_CODE, AT_DAY DATE) RETURNS "
+                  "(ROOM_NO TYPE OF COLUMN ROOM.ROOM_NO, BEDS SMALLINT) AS BEGIN FOR SELECT "
+                  "R.ROOM_NO, R.BEDS FROM ROOM R WHERE R.HOTEL_CODE = :HOTEL AND NOT EXISTS "
+                  "(SELECT 1 FROM BOOKING B WHERE B.HOTEL_CODE = R.HOTEL_CODE AND B.ROOM_NO = "
+                  "R.ROOM_NO AND B.ARRIVAL <= :AT_DAY AND DATEADD(B.NIGHTS DAY TO B.ARRIVAL) > "
+                  ":AT_DAY) INTO :ROOM_NO, :BEDS DO SUSPEND; END",
+        changed ? "CREATE VIEW V_FREE_TODAY AS SELECT ROOM_NO, BEDS FROM P_FREE_ROOMS('BP', "
+                  "CURRENT_DATE, CURRENT_DATE + 1)"
+                : "CREATE VIEW V_FREE_TODAY AS SELECT ROOM_NO, BEDS FROM P_FREE_ROOMS('BP', "
+                  "CURRENT_DATE)",
+        changed ? "ALTER TABLE ROOM ADD FREE_TODAY COMPUTED BY ((SELECT COUNT(*) FROM "
+                  "P_FREE_ROOMS(ROOM.HOTEL_CODE, CURRENT_DATE, CURRENT_DATE + 1) F WHERE "
+                  "F.ROOM_NO = ROOM.ROOM_NO))"
+                : "ALTER TABLE ROOM ADD FREE_TODAY COMPUTED BY ((SELECT COUNT(*) FROM "
+                  "P_FREE_ROOMS(ROOM.HOTEL_CODE, CURRENT_DATE) F WHERE F.ROOM_NO = "
+                  "ROOM.ROOM_NO))",
+        changed ? "CREATE PACKAGE PK_BOOKING AS BEGIN FUNCTION NIGHTS_OF (GUEST_ID INTEGER, "
+                  "SINCE DATE = NULL) RETURNS INTEGER; PROCEDURE CANCEL (BOOKING_ID INTEGER, "
+                  "REASON VARCHAR(40)); END"
+                : "CREATE PACKAGE PK_BOOKING AS BEGIN FUNCTION NIGHTS_OF (GUEST_ID INTEGER) "
+                  "RETURNS INTEGER; PROCEDURE CANCEL (BOOKING_ID INTEGER); END",
+        changed ? "CREATE PACKAGE BODY PK_BOOKING AS BEGIN PROCEDURE NOTE (WHAT VARCHAR(60)) AS "
+                  "BEGIN INSERT INTO EVENT_LOG (WHAT) VALUES (:WHAT); END FUNCTION NIGHTS_OF "
+                  "(GUEST_ID INTEGER, SINCE DATE) RETURNS INTEGER AS BEGIN RETURN (SELECT "
+                  "COALESCE(SUM(NIGHTS), 0) FROM BOOKING WHERE GUEST_ID = :GUEST_ID AND (:SINCE "
+                  "IS NULL OR ARRIVAL >= :SINCE)); END PROCEDURE CANCEL (BOOKING_ID INTEGER, "
+                  "REASON VARCHAR(40)) AS BEGIN DELETE FROM BOOKING WHERE ID = :BOOKING_ID; "
+                  "EXECUTE PROCEDURE NOTE('cancelled: ' || COALESCE(:REASON, '-')); END END"
+                : "CREATE PACKAGE BODY PK_BOOKING AS BEGIN PROCEDURE NOTE (WHAT VARCHAR(60)) AS "
+                  "BEGIN INSERT INTO EVENT_LOG (WHAT) VALUES (:WHAT); END FUNCTION NIGHTS_OF "
+                  "(GUEST_ID INTEGER) RETURNS INTEGER AS BEGIN RETURN (SELECT "
+                  "COALESCE(SUM(NIGHTS), 0) FROM BOOKING WHERE GUEST_ID = :GUEST_ID); END "
+                  "PROCEDURE CANCEL (BOOKING_ID INTEGER) AS BEGIN DELETE FROM BOOKING WHERE ID = "
+                  ":BOOKING_ID; EXECUTE PROCEDURE NOTE('cancelled'); END END",
+        "ALTER TABLE GUEST ADD NIGHTS COMPUTED BY (PK_BOOKING.NIGHTS_OF(ID))",
+        changed ? "CREATE VIEW V_STAY AS SELECT B.ID, G.NAME, G.COUNTRY, B.ARRIVAL, B.NIGHTS, "
+                  "R.PRICE, B.INVOICE_TOTAL FROM BOOKING B JOIN ROOM R ON R.HOTEL_CODE = "
+                  "B.HOTEL_CODE AND R.ROOM_NO = B.ROOM_NO LEFT JOIN GUEST G ON G.ID = B.GUEST_ID"
+                : "CREATE VIEW V_STAY AS SELECT B.ID, G.NAME, B.ARRIVAL, B.NIGHTS, R.PRICE, "
+                  "I.TOTAL AS INVOICE_TOTAL FROM BOOKING B JOIN ROOM R ON R.HOTEL_CODE = "
+                  "B.HOTEL_CODE AND R.ROOM_NO = B.ROOM_NO LEFT JOIN GUEST G ON G.ID = B.GUEST_ID "
+                  "LEFT JOIN INVOICE I ON I.BOOKING_ID = B.ID",
+        "CREATE VIEW V_LONG_STAY AS SELECT ID, NAME, NIGHTS FROM V_STAY WHERE NIGHTS > 3",
+        "CREATE TRIGGER TR_STAY_DELETE FOR V_STAY BEFORE DELETE AS BEGIN EXECUTE PROCEDURE "
+        "PK_BOOKING.CANCEL(OLD.ID" + std::string(changed ? ", 'desk'" : "") + "); END",
+        "INSERT INTO HOTEL VALUES ('BP', 'Duna Szálló')",
+        "INSERT INTO HOTEL VALUES ('PECS-01', 'Mecsek Panzió')",
+        "INSERT INTO ROOM (HOTEL_CODE, ROOM_NO, BEDS, PRICE) VALUES ('BP', 101, 2, 45000)",
+        "INSERT INTO ROOM (HOTEL_CODE, ROOM_NO, BEDS, PRICE) VALUES ('BP', 102, 4, 62000)",
+        "INSERT INTO ROOM (HOTEL_CODE, ROOM_NO, BEDS, PRICE) VALUES ('PECS-01', 1, 3, NULL)",
+        "INSERT INTO GUEST (ID, NAME, COUNTRY) VALUES (1, 'Kovács Anna', 'HU')",
+        "INSERT INTO GUEST (ID, NAME, COUNTRY) VALUES (2, 'John Smith', 'GB')",
+        "INSERT INTO BOOKING (ID, HOTEL_CODE, ROOM_NO, GUEST_ID, ARRIVAL, NIGHTS) VALUES (1, 'BP', "
+        "101, 1, DATE '2024-07-01', 3)",
+        "INSERT INTO BOOKING (ID, HOTEL_CODE, ROOM_NO, GUEST_ID, ARRIVAL, NIGHTS) VALUES (2, 'BP', "
+        "102, 2, DATE '2024-07-02', 5)",
+        "INSERT INTO BOOKING (ID, HOTEL_CODE, ROOM_NO, GUEST_ID, ARRIVAL, NIGHTS) VALUES (3, "
+        "'PECS-01', 1, NULL, DATE '2024-08-10', 1)",
+        "INSERT INTO PAYMENT (BOOKING_ID, AMOUNT, PAID_AT, METHOD) VALUES (1, 135000, TIMESTAMP "
+        "'2024-07-04 10:00:00', 'card')",
+        "INSERT INTO PAYMENT (BOOKING_ID, AMOUNT, PAID_AT, METHOD) VALUES (2, 100000, TIMESTAMP "
+        "'2024-07-02 18:30:00', NULL)",
+        changed ? "CREATE TRIGGER TR_BOOKING_TAKEN FOR BOOKING BEFORE INSERT OR UPDATE AS BEGIN IF "
+                  "(EXISTS (SELECT 1 FROM BOOKING B WHERE B.ID <> NEW.ID AND B.HOTEL_CODE = "
+                  "NEW.HOTEL_CODE AND B.ROOM_NO = NEW.ROOM_NO AND B.ARRIVAL = NEW.ARRIVAL)) THEN "
+                  "EXCEPTION E_TAKEN 'room ' || NEW.ROOM_NO || ' is taken'; END"
+                : "CREATE TRIGGER TR_BOOKING_TAKEN FOR BOOKING BEFORE INSERT OR UPDATE AS BEGIN IF "
+                  "(EXISTS (SELECT 1 FROM BOOKING B WHERE B.ID <> NEW.ID AND B.HOTEL_CODE = "
+                  "NEW.HOTEL_CODE AND B.ROOM_NO = NEW.ROOM_NO AND B.ARRIVAL = NEW.ARRIVAL)) THEN "
+                  "EXCEPTION E_FULL; END",
+        "GRANT SELECT ON V_STAY TO R_DESK",
+        "GRANT DELETE ON V_STAY TO R_DESK",
+        "GRANT EXECUTE ON PACKAGE PK_BOOKING TO TRIGGER TR_STAY_DELETE",
+        "GRANT DELETE ON BOOKING TO PACKAGE PK_BOOKING",
+        "GRANT INSERT ON EVENT_LOG TO PACKAGE PK_BOOKING",
+        "GRANT EXECUTE ON PROCEDURE P_FREE_ROOMS TO R_DESK",
+        "COMMENT ON TABLE BOOKING IS 'foglalások'",
+        "COMMENT ON VIEW V_LONG_STAY IS 'hosszú tartózkodás'",
+        "COMMENT ON PROCEDURE P_FREE_ROOMS IS 'szabad szobák'",
+    };
+    if (changed) {
+        s.push_back("UPDATE BOOKING SET INVOICE_TOTAL = 135000, INVOICED = DATE '2024-07-04' "
+                    "WHERE ID = 1");
+    } else {
+        // The invoices, which the changed side keeps in the bookings.
+        s.insert(s.begin() + 12,
+                 "CREATE TABLE INVOICE (BOOKING_ID INTEGER NOT NULL PRIMARY KEY REFERENCES "
+                 "BOOKING (ID) ON DELETE CASCADE, TOTAL NUMERIC(9,2) NOT NULL, BILLED DATE)");
+        s.push_back("INSERT INTO INVOICE VALUES (1, 135000, DATE '2024-07-04')");
+        s.push_back("INSERT INTO GUEST (ID, NAME) VALUES (3, 'Jan Novák')");
+    }
+    return Readable(s, changed ? std::vector<std::string>{"HOTEL", "ROOM", "GUEST", "BOOKING",
+                                                          "PAYMENT", "EVENT_LOG"}
+                               : std::vector<std::string>{"HOTEL", "ROOM", "GUEST", "BOOKING",
+                                                          "PAYMENT", "EVENT_LOG", "INVOICE"});
+}
+
+const char* const kBookingRows =
+    "SELECT CODE, NAME FROM HOTEL ORDER BY CODE;\n"
+    "SELECT HOTEL_CODE, ROOM_NO, BEDS, PRICE FROM ROOM ORDER BY HOTEL_CODE, ROOM_NO;\n"
+    "SELECT ID, NAME, COALESCE(COUNTRY, 'HU') FROM GUEST ORDER BY ID;\n"
+    "SELECT ID, HOTEL_CODE, ROOM_NO, GUEST_ID, ARRIVAL, NIGHTS FROM BOOKING ORDER BY ID;\n"
+    "SELECT BOOKING_ID, AMOUNT, PAID_AT, METHOD FROM PAYMENT ORDER BY ID;\n"
+    "SELECT COUNT(*) FROM EVENT_LOG";
 
 const std::vector<SchemaPair>& Pairs() {
     static const std::vector<SchemaPair> pairs = {
@@ -886,6 +1227,1036 @@ const std::vector<SchemaPair>& Pairs() {
          OrderEntry(false), OrderEntry(true), kOrderRows, true, kWhole, kWhole},
         {"order entry: the same changes, held back",
          OrderEntry(false), OrderEntry(true), kOrderRows, false, kIncomplete, kIncomplete},
+
+        // --- What a DBA does to a database with rows: one change at a time, over schemas with
+        // what leans on the changed object.
+        {"hr: a column renamed (dropped and added) under an expression index, a view, a "
+         "trigger, a column grant and a comment, allowed",
+         Readable({"CREATE ROLE R_HR",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, MAIL VARCHAR(60), SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kiss', 'kiss@ceg.hu', 1200)",
+                   "INSERT INTO EMPLOYEE VALUES (2, 'Nagy', NULL, 950.50)",
+                   "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(MAIL))",
+                   "CREATE VIEW V_CONTACT AS SELECT ID, LAST_NAME, MAIL FROM EMPLOYEE",
+                   "CREATE TRIGGER TR_EMP_MAIL FOR EMPLOYEE BEFORE INSERT OR UPDATE AS BEGIN "
+                   "NEW.MAIL = TRIM(NEW.MAIL); END",
+                   "GRANT UPDATE (MAIL) ON EMPLOYEE TO R_HR", "GRANT SELECT ON V_CONTACT TO R_HR",
+                   "COMMENT ON COLUMN EMPLOYEE.MAIL IS 'munkahelyi cím'"},
+                  {"EMPLOYEE"}),
+         Readable({"CREATE ROLE R_HR",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, EMAIL VARCHAR(60), SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kiss', 'kiss@ceg.hu', 1200)",
+                   "INSERT INTO EMPLOYEE VALUES (3, 'Tóth', 'toth@ceg.hu', 800)",
+                   "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(EMAIL))",
+                   "CREATE VIEW V_CONTACT AS SELECT ID, LAST_NAME, EMAIL FROM EMPLOYEE",
+                   "CREATE TRIGGER TR_EMP_MAIL FOR EMPLOYEE BEFORE INSERT OR UPDATE AS BEGIN "
+                   "NEW.EMAIL = TRIM(NEW.EMAIL); END",
+                   "GRANT UPDATE (EMAIL) ON EMPLOYEE TO R_HR", "GRANT SELECT ON V_CONTACT TO R_HR",
+                   "COMMENT ON COLUMN EMPLOYEE.EMAIL IS 'munkahelyi cím'"},
+                  {"EMPLOYEE"}),
+         "SELECT ID, LAST_NAME, SALARY FROM EMPLOYEE ORDER BY ID", true, kWhole, kWhole},
+        {"hr: the same column renamed, held back",
+         Readable({"CREATE ROLE R_HR",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, MAIL VARCHAR(60), SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kiss', 'kiss@ceg.hu', 1200)",
+                   "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(MAIL))",
+                   "CREATE VIEW V_CONTACT AS SELECT ID, LAST_NAME, MAIL FROM EMPLOYEE",
+                   "CREATE TRIGGER TR_EMP_MAIL FOR EMPLOYEE BEFORE INSERT OR UPDATE AS BEGIN "
+                   "NEW.MAIL = TRIM(NEW.MAIL); END",
+                   "GRANT UPDATE (MAIL) ON EMPLOYEE TO R_HR",
+                   "COMMENT ON COLUMN EMPLOYEE.MAIL IS 'munkahelyi cím'"},
+                  {"EMPLOYEE"}),
+         Readable({"CREATE ROLE R_HR",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, EMAIL VARCHAR(60), SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (3, 'Tóth', 'toth@ceg.hu', 800)",
+                   "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(EMAIL))",
+                   "CREATE VIEW V_CONTACT AS SELECT ID, LAST_NAME, EMAIL FROM EMPLOYEE",
+                   "CREATE TRIGGER TR_EMP_MAIL FOR EMPLOYEE BEFORE INSERT OR UPDATE AS BEGIN "
+                   "NEW.EMAIL = TRIM(NEW.EMAIL); END",
+                   "GRANT UPDATE (EMAIL) ON EMPLOYEE TO R_HR",
+                   "COMMENT ON COLUMN EMPLOYEE.EMAIL IS 'munkahelyi cím'"},
+                  {"EMPLOYEE"}),
+         "SELECT ID, LAST_NAME, SALARY FROM EMPLOYEE ORDER BY ID", false, kIncomplete,
+         kIncomplete},
+        {"booking: the guests split off from the reservations into a table they reference, an "
+         "index, a view and a TYPE OF COLUMN parameter moving with them, allowed",
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT "
+                   "DEFAULT 2 NOT NULL)",
+                   "CREATE TABLE RESERVATION (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY "
+                   "KEY, ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT "
+                   "NULL, NIGHTS SMALLINT DEFAULT 1 NOT NULL, GUEST_NAME VARCHAR(40) CHARACTER "
+                   "SET UTF8 NOT NULL, GUEST_PHONE VARCHAR(20), GUEST_COUNTRY CHAR(2) DEFAULT "
+                   "'HU')",
+                   "CREATE INDEX IX_RES_GUEST ON RESERVATION (GUEST_NAME)",
+                   "CREATE VIEW V_ARRIVAL AS SELECT R.ARRIVAL, R.ROOM_NO, R.GUEST_NAME, "
+                   "R.GUEST_PHONE FROM RESERVATION R",
+                   "CREATE PROCEDURE P_GUEST_NIGHTS (NAME TYPE OF COLUMN RESERVATION.GUEST_NAME) "
+                   "RETURNS (NIGHTS INTEGER) AS BEGIN SELECT SUM(NIGHTS) FROM RESERVATION WHERE "
+                   "GUEST_NAME = :NAME INTO :NIGHTS; SUSPEND; END",
+                   "INSERT INTO ROOM VALUES (101, 2)", "INSERT INTO ROOM VALUES (102, 3)",
+                   "INSERT INTO RESERVATION VALUES (1, 101, DATE '2024-07-01', 3, 'Kovács Anna', "
+                   "'+36 30 111', 'HU')",
+                   "INSERT INTO RESERVATION VALUES (2, 102, DATE '2024-07-02', 1, 'John Smith', "
+                   "NULL, 'GB')",
+                   "INSERT INTO RESERVATION VALUES (3, 101, DATE '2024-07-05', 2, 'Kovács Anna', "
+                   "'+36 30 111', 'HU')"},
+                  {"ROOM", "RESERVATION"}),
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT "
+                   "DEFAULT 2 NOT NULL)",
+                   "CREATE TABLE GUEST (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                   "NAME VARCHAR(40) CHARACTER SET UTF8 NOT NULL, PHONE VARCHAR(20), COUNTRY "
+                   "CHAR(2) DEFAULT 'HU')",
+                   "CREATE INDEX IX_GUEST_NAME ON GUEST (NAME)",
+                   "CREATE TABLE RESERVATION (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY "
+                   "KEY, ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT "
+                   "NULL, NIGHTS SMALLINT DEFAULT 1 NOT NULL, GUEST_ID INTEGER REFERENCES GUEST "
+                   "(ID) ON DELETE SET NULL)",
+                   "CREATE INDEX IX_RES_GUEST ON RESERVATION (GUEST_ID)",
+                   "CREATE VIEW V_ARRIVAL AS SELECT R.ARRIVAL, R.ROOM_NO, G.NAME AS GUEST_NAME, "
+                   "G.PHONE AS GUEST_PHONE FROM RESERVATION R LEFT JOIN GUEST G ON G.ID = "
+                   "R.GUEST_ID",
+                   "CREATE PROCEDURE P_GUEST_NIGHTS (NAME TYPE OF COLUMN GUEST.NAME) RETURNS "
+                   "(NIGHTS INTEGER) AS BEGIN SELECT SUM(R.NIGHTS) FROM RESERVATION R JOIN GUEST "
+                   "G ON G.ID = R.GUEST_ID WHERE G.NAME = :NAME INTO :NIGHTS; SUSPEND; END",
+                   "INSERT INTO ROOM VALUES (101, 2)", "INSERT INTO ROOM VALUES (102, 3)",
+                   "INSERT INTO GUEST VALUES (1, 'Kovács Anna', '+36 30 111', 'HU')",
+                   "INSERT INTO GUEST VALUES (2, 'John Smith', NULL, 'GB')",
+                   "INSERT INTO RESERVATION VALUES (1, 101, DATE '2024-07-01', 3, 1)",
+                   "INSERT INTO RESERVATION VALUES (2, 102, DATE '2024-07-02', 1, 2)"},
+                  {"ROOM", "GUEST", "RESERVATION"}),
+         "SELECT ROOM_NO, BEDS FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL, NIGHTS "
+         "FROM RESERVATION ORDER BY ID",
+         true, kWhole, kIncomplete},
+        {"hr: a one-to-one contact table merged into the employees, its unique index and its "
+         "trigger moving to them under the same names, views over views and a procedure's "
+         "grant following, allowed",
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) "
+                   "CHARACTER SET UTF8 NOT NULL, DEPT CHAR(3))",
+                   "CREATE TABLE EMP_CONTACT (EMP_ID INTEGER NOT NULL PRIMARY KEY REFERENCES "
+                   "EMPLOYEE (ID) ON DELETE CASCADE ON UPDATE CASCADE, PHONE VARCHAR(20), EMAIL "
+                   "VARCHAR(60))",
+                   "CREATE UNIQUE INDEX UX_CONTACT_EMAIL ON EMP_CONTACT (EMAIL)",
+                   "CREATE VIEW V_PHONEBOOK AS SELECT E.NAME, E.DEPT, C.PHONE, C.EMAIL FROM "
+                   "EMPLOYEE E LEFT JOIN EMP_CONTACT C ON C.EMP_ID = E.ID",
+                   "CREATE VIEW V_IT_PHONEBOOK AS SELECT NAME, PHONE FROM V_PHONEBOOK WHERE DEPT "
+                   "= 'IT'",
+                   "CREATE TRIGGER TR_CONTACT_EMAIL FOR EMP_CONTACT BEFORE INSERT OR UPDATE AS "
+                   "BEGIN NEW.EMAIL = LOWER(NEW.EMAIL); END",
+                   "CREATE PROCEDURE P_FIND_PHONE (NAME TYPE OF COLUMN EMPLOYEE.NAME) RETURNS "
+                   "(PHONE TYPE OF COLUMN EMP_CONTACT.PHONE) AS BEGIN FOR SELECT C.PHONE FROM "
+                   "EMP_CONTACT C JOIN EMPLOYEE E ON E.ID = C.EMP_ID WHERE E.NAME = :NAME INTO "
+                   ":PHONE DO SUSPEND; END",
+                   "GRANT SELECT ON EMP_CONTACT TO PROCEDURE P_FIND_PHONE",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kovács Anna', 'IT')",
+                   "INSERT INTO EMPLOYEE VALUES (2, 'Szabó Béla', 'HR')",
+                   "INSERT INTO EMPLOYEE VALUES (3, 'Tóth Csilla', 'IT')",
+                   "INSERT INTO EMP_CONTACT VALUES (1, '+36 1 111', 'Anna@ceg.hu')",
+                   "INSERT INTO EMP_CONTACT VALUES (3, NULL, 'csilla@ceg.hu')"},
+                  {"EMPLOYEE", "EMP_CONTACT"}),
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) "
+                   "CHARACTER SET UTF8 NOT NULL, DEPT CHAR(3), PHONE VARCHAR(20), EMAIL "
+                   "VARCHAR(60))",
+                   "CREATE UNIQUE INDEX UX_CONTACT_EMAIL ON EMPLOYEE (EMAIL)",
+                   "CREATE VIEW V_PHONEBOOK AS SELECT NAME, DEPT, PHONE, EMAIL FROM EMPLOYEE",
+                   "CREATE VIEW V_IT_PHONEBOOK AS SELECT NAME, PHONE FROM V_PHONEBOOK WHERE DEPT "
+                   "= 'IT'",
+                   "CREATE TRIGGER TR_CONTACT_EMAIL FOR EMPLOYEE BEFORE INSERT OR UPDATE AS BEGIN "
+                   "NEW.EMAIL = LOWER(NEW.EMAIL); END",
+                   "CREATE PROCEDURE P_FIND_PHONE (NAME TYPE OF COLUMN EMPLOYEE.NAME) RETURNS "
+                   "(PHONE TYPE OF COLUMN EMPLOYEE.PHONE) AS BEGIN FOR SELECT PHONE FROM EMPLOYEE "
+                   "WHERE NAME = :NAME INTO :PHONE DO SUSPEND; END",
+                   "GRANT SELECT ON EMPLOYEE TO PROCEDURE P_FIND_PHONE",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kovács Anna', 'IT', '+36 1 111', "
+                   "'anna@ceg.hu')",
+                   "INSERT INTO EMPLOYEE VALUES (2, 'Szabó Béla', 'HR', NULL, NULL)"},
+                  {"EMPLOYEE"}),
+         "SELECT ID, NAME, DEPT FROM EMPLOYEE ORDER BY ID", true, kWhole, kWhole},
+        {"hr: a primary key moved to other columns while a foreign key references the key it "
+         "leaves, and a two-column key widened to three, over unique rows",
+         Readable({"CREATE TABLE DEPARTMENT (ID INTEGER NOT NULL, CODE CHAR(4) NOT NULL, NAME "
+                   "VARCHAR(30), CONSTRAINT PK_DEPARTMENT PRIMARY KEY (ID), CONSTRAINT "
+                   "UQ_DEPARTMENT_CODE UNIQUE (CODE))",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL, DEPT_ID INTEGER, NAME "
+                   "VARCHAR(30), CONSTRAINT PK_EMPLOYEE PRIMARY KEY (ID), CONSTRAINT FK_EMP_DEPT "
+                   "FOREIGN KEY (DEPT_ID) REFERENCES DEPARTMENT (ID) ON UPDATE CASCADE)",
+                   "CREATE TABLE ASSIGNMENT (EMP_ID INTEGER NOT NULL, PROJECT VARCHAR(10) NOT "
+                   "NULL, STARTED DATE NOT NULL, HOURS SMALLINT, CONSTRAINT PK_ASSIGNMENT PRIMARY "
+                   "KEY (EMP_ID, PROJECT), CONSTRAINT FK_ASSIGN_EMP FOREIGN KEY (EMP_ID) "
+                   "REFERENCES EMPLOYEE (ID) ON DELETE CASCADE)",
+                   "CREATE VIEW V_ASSIGNMENT AS SELECT A.EMP_ID, E.NAME, A.PROJECT, A.HOURS FROM "
+                   "ASSIGNMENT A JOIN EMPLOYEE E ON E.ID = A.EMP_ID",
+                   "INSERT INTO DEPARTMENT VALUES (1, 'IT', 'Informatika')",
+                   "INSERT INTO DEPARTMENT VALUES (2, 'HR', 'Humán')",
+                   "INSERT INTO EMPLOYEE VALUES (10, 1, 'Kovács')",
+                   "INSERT INTO EMPLOYEE VALUES (11, 2, 'Szabó')",
+                   "INSERT INTO EMPLOYEE VALUES (12, NULL, 'Tóth')",
+                   "INSERT INTO ASSIGNMENT VALUES (10, 'ERP', DATE '2024-01-01', 20)",
+                   "INSERT INTO ASSIGNMENT VALUES (10, 'WEB', DATE '2024-02-01', 10)",
+                   "INSERT INTO ASSIGNMENT VALUES (11, 'ERP', DATE '2024-01-15', NULL)"},
+                  {"DEPARTMENT", "EMPLOYEE", "ASSIGNMENT"}),
+         Readable({"CREATE TABLE DEPARTMENT (ID INTEGER NOT NULL, CODE CHAR(4) NOT NULL, NAME "
+                   "VARCHAR(30), CONSTRAINT PK_DEPARTMENT PRIMARY KEY (CODE), CONSTRAINT "
+                   "UQ_DEPARTMENT_ID UNIQUE (ID))",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL, DEPT_ID INTEGER, NAME "
+                   "VARCHAR(30), CONSTRAINT PK_EMPLOYEE PRIMARY KEY (ID), CONSTRAINT FK_EMP_DEPT "
+                   "FOREIGN KEY (DEPT_ID) REFERENCES DEPARTMENT (ID) ON UPDATE CASCADE)",
+                   "CREATE TABLE ASSIGNMENT (EMP_ID INTEGER NOT NULL, PROJECT VARCHAR(10) NOT "
+                   "NULL, STARTED DATE NOT NULL, HOURS SMALLINT, CONSTRAINT PK_ASSIGNMENT PRIMARY "
+                   "KEY (EMP_ID, PROJECT, STARTED), CONSTRAINT FK_ASSIGN_EMP FOREIGN KEY (EMP_ID) "
+                   "REFERENCES EMPLOYEE (ID) ON DELETE CASCADE)",
+                   "CREATE VIEW V_ASSIGNMENT AS SELECT A.EMP_ID, E.NAME, A.PROJECT, A.HOURS FROM "
+                   "ASSIGNMENT A JOIN EMPLOYEE E ON E.ID = A.EMP_ID",
+                   "INSERT INTO DEPARTMENT VALUES (1, 'IT', 'Informatika')",
+                   "INSERT INTO DEPARTMENT VALUES (3, 'FIN', 'Pénzügy')",
+                   "INSERT INTO EMPLOYEE VALUES (10, 1, 'Kovács')",
+                   "INSERT INTO EMPLOYEE VALUES (13, 3, 'Nagy')",
+                   "INSERT INTO ASSIGNMENT VALUES (10, 'ERP', DATE '2024-01-01', 20)",
+                   "INSERT INTO ASSIGNMENT VALUES (13, 'ERP', DATE '2024-03-01', 5)"},
+                  {"DEPARTMENT", "EMPLOYEE", "ASSIGNMENT"}),
+         "SELECT ID, CODE, NAME FROM DEPARTMENT ORDER BY ID;\nSELECT ID, DEPT_ID, NAME FROM "
+         "EMPLOYEE ORDER BY ID;\nSELECT EMP_ID, PROJECT, STARTED, HOURS FROM ASSIGNMENT ORDER BY "
+         "EMP_ID, PROJECT",
+         false, kWhole, kWhole},
+        {"booking: foreign keys with ON UPDATE and ON DELETE rules added over valid rows (one to "
+         "the table itself) and one's rules changed",
+         Readable({"CREATE TABLE ROOM_TYPE (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME "
+                   "VARCHAR(30))",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, TYPE_CODE "
+                   "VARCHAR(5), FLOOR SMALLINT)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT, "
+                   "PARENT_ID INTEGER, ARRIVAL DATE)",
+                   "CREATE TABLE BOOKING_EXTRA (BOOKING_ID INTEGER NOT NULL, ITEM VARCHAR(20) NOT "
+                   "NULL, PRICE NUMERIC(9,2), PRIMARY KEY (BOOKING_ID, ITEM), CONSTRAINT "
+                   "FK_EXTRA_BOOKING FOREIGN KEY (BOOKING_ID) REFERENCES BOOKING (ID) ON DELETE "
+                   "CASCADE)",
+                   "INSERT INTO ROOM_TYPE VALUES ('DBL', 'kétágyas')",
+                   "INSERT INTO ROOM_TYPE VALUES ('SUITE', 'lakosztály')",
+                   "INSERT INTO ROOM VALUES (101, 'DBL', 1)", "INSERT INTO ROOM VALUES (201, "
+                   "'SUITE', 2)",
+                   "INSERT INTO ROOM VALUES (202, NULL, 2)",
+                   "INSERT INTO BOOKING VALUES (1, 101, NULL, DATE '2024-05-01')",
+                   "INSERT INTO BOOKING VALUES (2, 201, 1, DATE '2024-05-01')",
+                   "INSERT INTO BOOKING VALUES (3, NULL, NULL, DATE '2024-06-01')",
+                   "INSERT INTO BOOKING_EXTRA VALUES (1, 'reggeli', 4500)",
+                   "INSERT INTO BOOKING_EXTRA VALUES (2, 'parkolás', 3000)"},
+                  {"ROOM_TYPE", "ROOM", "BOOKING", "BOOKING_EXTRA"}),
+         Readable({"CREATE TABLE ROOM_TYPE (CODE VARCHAR(5) NOT NULL PRIMARY KEY, NAME "
+                   "VARCHAR(30))",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, TYPE_CODE "
+                   "VARCHAR(5) CONSTRAINT FK_ROOM_TYPE REFERENCES ROOM_TYPE (CODE) ON UPDATE "
+                   "CASCADE ON DELETE SET NULL, FLOOR SMALLINT)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT "
+                   "CONSTRAINT FK_BOOKING_ROOM REFERENCES ROOM (ROOM_NO) ON UPDATE CASCADE, "
+                   "PARENT_ID INTEGER CONSTRAINT FK_BOOKING_PARENT REFERENCES BOOKING (ID) ON "
+                   "DELETE SET NULL, ARRIVAL DATE)",
+                   "CREATE TABLE BOOKING_EXTRA (BOOKING_ID INTEGER NOT NULL, ITEM VARCHAR(20) NOT "
+                   "NULL, PRICE NUMERIC(9,2), PRIMARY KEY (BOOKING_ID, ITEM), CONSTRAINT "
+                   "FK_EXTRA_BOOKING FOREIGN KEY (BOOKING_ID) REFERENCES BOOKING (ID) ON UPDATE "
+                   "CASCADE)",
+                   "INSERT INTO ROOM_TYPE VALUES ('DBL', 'kétágyas')",
+                   "INSERT INTO ROOM VALUES (101, 'DBL', 1)",
+                   "INSERT INTO BOOKING VALUES (1, 101, NULL, DATE '2024-05-01')",
+                   "INSERT INTO BOOKING VALUES (4, 101, 1, DATE '2024-07-01')",
+                   "INSERT INTO BOOKING_EXTRA VALUES (4, 'reggeli', 4500)"},
+                  {"ROOM_TYPE", "ROOM", "BOOKING", "BOOKING_EXTRA"}),
+         "SELECT CODE, NAME FROM ROOM_TYPE ORDER BY CODE;\nSELECT ROOM_NO, TYPE_CODE, FLOOR FROM "
+         "ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, PARENT_ID, ARRIVAL FROM BOOKING ORDER BY "
+         "ID;\nSELECT BOOKING_ID, ITEM, PRICE FROM BOOKING_EXTRA ORDER BY BOOKING_ID, ITEM",
+         false, kWhole, kWhole},
+        {"inventory: a domain widened that primary, foreign and unique keys, a descending and an "
+         "expression index, a check, a temporary table, a procedure's TYPE OF parameter, a "
+         "function's result, a view and a computed column use",
+         Readable({"CREATE DOMAIN D_SKU VARCHAR(10) CHARACTER SET UTF8 NOT NULL",
+                   "CREATE TABLE ITEM (SKU D_SKU PRIMARY KEY, NAME VARCHAR(40), PRICE "
+                   "NUMERIC(9,2), CONSTRAINT CK_ITEM_SKU CHECK (SKU = UPPER(SKU)))",
+                   "CREATE TABLE STOCK (WAREHOUSE CHAR(3) NOT NULL, SKU D_SKU REFERENCES ITEM "
+                   "(SKU) ON UPDATE CASCADE, QTY INTEGER, PRIMARY KEY (WAREHOUSE, SKU))",
+                   "CREATE TABLE ITEM_ALIAS (ALIAS D_SKU UNIQUE, SKU D_SKU REFERENCES ITEM (SKU))",
+                   "CREATE DESCENDING INDEX IX_STOCK_SKU ON STOCK (SKU)",
+                   "CREATE INDEX IX_ALIAS_UPPER ON ITEM_ALIAS COMPUTED BY (UPPER(ALIAS))",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_PICK (SKU D_SKU, QTY INTEGER) ON COMMIT "
+                   "DELETE ROWS",
+                   "CREATE PROCEDURE P_ON_HAND (SKU TYPE OF D_SKU) RETURNS (QTY BIGINT) AS BEGIN "
+                   "SELECT SUM(QTY) FROM STOCK WHERE SKU = :SKU INTO :QTY; SUSPEND; END",
+                   "CREATE FUNCTION F_CANON (S VARCHAR(40)) RETURNS D_SKU AS BEGIN RETURN "
+                   "UPPER(TRIM(S)); END",
+                   "CREATE VIEW V_STOCK AS SELECT S.SKU, I.NAME, S.QTY, S.WAREHOUSE || '/' || "
+                   "S.SKU AS PLACE FROM STOCK S JOIN ITEM I ON I.SKU = S.SKU",
+                   "ALTER TABLE ITEM ADD ON_HAND COMPUTED BY ((SELECT QTY FROM "
+                   "P_ON_HAND(ITEM.SKU)))",
+                   "INSERT INTO ITEM (SKU, NAME, PRICE) VALUES ('CS-M8', 'csavar M8', 12.5)",
+                   "INSERT INTO ITEM (SKU, NAME, PRICE) VALUES ('AN-M8', 'anya M8', 4)",
+                   "INSERT INTO STOCK VALUES ('BP1', 'CS-M8', 400)",
+                   "INSERT INTO STOCK VALUES ('BP1', 'AN-M8', 250)",
+                   "INSERT INTO STOCK VALUES ('PC1', 'CS-M8', 30)",
+                   "INSERT INTO ITEM_ALIAS VALUES ('M8-SCREW', 'CS-M8')"},
+                  {"ITEM", "STOCK", "ITEM_ALIAS", "TMP_PICK"}),
+         Readable({"CREATE DOMAIN D_SKU VARCHAR(16) CHARACTER SET UTF8 NOT NULL",
+                   "CREATE TABLE ITEM (SKU D_SKU PRIMARY KEY, NAME VARCHAR(40), PRICE "
+                   "NUMERIC(9,2), CONSTRAINT CK_ITEM_SKU CHECK (SKU = UPPER(SKU)))",
+                   "CREATE TABLE STOCK (WAREHOUSE CHAR(3) NOT NULL, SKU D_SKU REFERENCES ITEM "
+                   "(SKU) ON UPDATE CASCADE, QTY INTEGER, PRIMARY KEY (WAREHOUSE, SKU))",
+                   "CREATE TABLE ITEM_ALIAS (ALIAS D_SKU UNIQUE, SKU D_SKU REFERENCES ITEM (SKU))",
+                   "CREATE DESCENDING INDEX IX_STOCK_SKU ON STOCK (SKU)",
+                   "CREATE INDEX IX_ALIAS_UPPER ON ITEM_ALIAS COMPUTED BY (UPPER(ALIAS))",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_PICK (SKU D_SKU, QTY INTEGER) ON COMMIT "
+                   "DELETE ROWS",
+                   "CREATE PROCEDURE P_ON_HAND (SKU TYPE OF D_SKU) RETURNS (QTY BIGINT) AS BEGIN "
+                   "SELECT SUM(QTY) FROM STOCK WHERE SKU = :SKU INTO :QTY; SUSPEND; END",
+                   "CREATE FUNCTION F_CANON (S VARCHAR(40)) RETURNS D_SKU AS BEGIN RETURN "
+                   "UPPER(TRIM(S)); END",
+                   "CREATE VIEW V_STOCK AS SELECT S.SKU, I.NAME, S.QTY, S.WAREHOUSE || '/' || "
+                   "S.SKU AS PLACE FROM STOCK S JOIN ITEM I ON I.SKU = S.SKU",
+                   "ALTER TABLE ITEM ADD ON_HAND COMPUTED BY ((SELECT QTY FROM "
+                   "P_ON_HAND(ITEM.SKU)))",
+                   "INSERT INTO ITEM (SKU, NAME, PRICE) VALUES ('CS-M8-HORG', 'horganyzott "
+                   "csavar', 15)",
+                   "INSERT INTO STOCK VALUES ('BP1', 'CS-M8-HORG', 80)"},
+                  {"ITEM", "STOCK", "ITEM_ALIAS", "TMP_PICK"}),
+         "SELECT SKU, NAME, PRICE, ON_HAND FROM ITEM ORDER BY SKU;\nSELECT WAREHOUSE, SKU, QTY "
+         "FROM STOCK ORDER BY WAREHOUSE, SKU;\nSELECT ALIAS, SKU FROM ITEM_ALIAS ORDER BY ALIAS",
+         false, kWhole, kWhole},
+        {"booking: a selectable and an executable procedure change their parameters while "
+         "views, a view's trigger, a table's trigger, another procedure and a computed column "
+         "call them",
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2))",
+                   "CREATE TABLE BOOKING (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                   "ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, "
+                   "DEPARTURE DATE NOT NULL, GUESTS SMALLINT)",
+                   "CREATE TABLE BOOKING_LOG (BOOKING_ID INTEGER, NOTE VARCHAR(40))",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)", "INSERT INTO ROOM VALUES (102, 4, "
+                   "62000)",
+                   "INSERT INTO BOOKING (ID, ROOM_NO, ARRIVAL, DEPARTURE, GUESTS) VALUES (1, 101, "
+                   "DATE '2024-07-01', DATE '2024-07-04', 2)",
+                   "INSERT INTO BOOKING_LOG VALUES (1, 'web')",
+                   "CREATE PROCEDURE P_FREE (AT_DAY DATE) RETURNS (ROOM_NO TYPE OF COLUMN "
+                   "ROOM.ROOM_NO, BEDS SMALLINT) AS BEGIN FOR SELECT R.ROOM_NO, R.BEDS FROM ROOM "
+                   "R WHERE NOT EXISTS (SELECT 1 FROM BOOKING B WHERE B.ROOM_NO = R.ROOM_NO AND "
+                   ":AT_DAY >= B.ARRIVAL AND :AT_DAY < B.DEPARTURE) INTO :ROOM_NO, :BEDS DO "
+                   "SUSPEND; END",
+                   "CREATE PROCEDURE P_BOOK (ROOM_NO TYPE OF COLUMN BOOKING.ROOM_NO, ARRIVAL "
+                   "DATE, NIGHTS SMALLINT) AS BEGIN INSERT INTO BOOKING (ROOM_NO, ARRIVAL, "
+                   "DEPARTURE) VALUES (:ROOM_NO, :ARRIVAL, :ARRIVAL + :NIGHTS); END",
+                   "CREATE VIEW V_FREE_TODAY AS SELECT ROOM_NO, BEDS FROM P_FREE(CURRENT_DATE)",
+                   "CREATE VIEW V_BOOKING_ENTRY AS SELECT ROOM_NO, ARRIVAL, DEPARTURE - ARRIVAL "
+                   "AS NIGHTS FROM BOOKING",
+                   "CREATE TRIGGER TR_BOOKING_ENTRY FOR V_BOOKING_ENTRY BEFORE INSERT AS BEGIN "
+                   "EXECUTE PROCEDURE P_BOOK(NEW.ROOM_NO, NEW.ARRIVAL, NEW.NIGHTS); END",
+                   "CREATE PROCEDURE P_BOOK_FIRST_FREE (AT_DAY DATE, NIGHTS SMALLINT) AS DECLARE "
+                   "R SMALLINT; BEGIN SELECT FIRST 1 ROOM_NO FROM P_FREE(:AT_DAY) INTO :R; "
+                   "EXECUTE PROCEDURE P_BOOK(:R, :AT_DAY, :NIGHTS); END",
+                   "CREATE TRIGGER TR_BOOKING_LOG FOR BOOKING AFTER INSERT AS BEGIN INSERT INTO "
+                   "BOOKING_LOG VALUES (NEW.ID, (SELECT COUNT(*) FROM P_FREE(NEW.ARRIVAL))); END",
+                   "ALTER TABLE ROOM ADD FREE_TODAY COMPUTED BY ((SELECT COUNT(*) FROM "
+                   "P_FREE(CURRENT_DATE) F WHERE F.ROOM_NO = ROOM.ROOM_NO))",
+                   "GRANT EXECUTE ON PROCEDURE P_BOOK TO TRIGGER TR_BOOKING_ENTRY",
+                   "GRANT EXECUTE ON PROCEDURE P_BOOK TO PROCEDURE P_BOOK_FIRST_FREE",
+                   "GRANT INSERT ON BOOKING TO PROCEDURE P_BOOK"},
+                  {"ROOM", "BOOKING", "BOOKING_LOG"}),
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2))",
+                   "CREATE TABLE BOOKING (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+                   "ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, "
+                   "DEPARTURE DATE NOT NULL, GUESTS SMALLINT)",
+                   "CREATE TABLE BOOKING_LOG (BOOKING_ID INTEGER, NOTE VARCHAR(40))",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)",
+                   "INSERT INTO BOOKING (ID, ROOM_NO, ARRIVAL, DEPARTURE, GUESTS) VALUES (2, 101, "
+                   "DATE '2024-08-01', DATE '2024-08-02', 1)",
+                   "CREATE PROCEDURE P_FREE (FROM_DAY DATE, TO_DAY DATE, MIN_BEDS SMALLINT = 1) "
+                   "RETURNS (ROOM_NO TYPE OF COLUMN ROOM.ROOM_NO, BEDS SMALLINT, PRICE TYPE OF "
+                   "COLUMN ROOM.PRICE) AS BEGIN FOR SELECT R.ROOM_NO, R.BEDS, R.PRICE FROM ROOM R "
+                   "WHERE R.BEDS >= :MIN_BEDS AND NOT EXISTS (SELECT 1 FROM BOOKING B WHERE "
+                   "B.ROOM_NO = R.ROOM_NO AND B.ARRIVAL < :TO_DAY AND B.DEPARTURE > :FROM_DAY) "
+                   "INTO :ROOM_NO, :BEDS, :PRICE DO SUSPEND; END",
+                   "CREATE PROCEDURE P_BOOK (ROOM_NO TYPE OF COLUMN BOOKING.ROOM_NO, ARRIVAL "
+                   "DATE, NIGHTS SMALLINT, GUESTS SMALLINT = 2) RETURNS (ID INTEGER) AS BEGIN "
+                   "INSERT INTO BOOKING (ROOM_NO, ARRIVAL, DEPARTURE, GUESTS) VALUES (:ROOM_NO, "
+                   ":ARRIVAL, :ARRIVAL + :NIGHTS, :GUESTS) RETURNING ID INTO :ID; END",
+                   "CREATE VIEW V_FREE_TODAY AS SELECT ROOM_NO, BEDS, PRICE FROM "
+                   "P_FREE(CURRENT_DATE, CURRENT_DATE + 1)",
+                   "CREATE VIEW V_BOOKING_ENTRY AS SELECT ROOM_NO, ARRIVAL, DEPARTURE - ARRIVAL "
+                   "AS NIGHTS FROM BOOKING",
+                   "CREATE TRIGGER TR_BOOKING_ENTRY FOR V_BOOKING_ENTRY BEFORE INSERT AS DECLARE "
+                   "ID INTEGER; BEGIN EXECUTE PROCEDURE P_BOOK(NEW.ROOM_NO, NEW.ARRIVAL, "
+                   "NEW.NIGHTS, 2) RETURNING_VALUES :ID; END",
+                   "CREATE PROCEDURE P_BOOK_FIRST_FREE (AT_DAY DATE, NIGHTS SMALLINT) RETURNS (ID "
+                   "INTEGER) AS DECLARE R SMALLINT; BEGIN SELECT FIRST 1 ROOM_NO FROM "
+                   "P_FREE(:AT_DAY, :AT_DAY + :NIGHTS) INTO :R; EXECUTE PROCEDURE P_BOOK(:R, "
+                   ":AT_DAY, :NIGHTS) RETURNING_VALUES :ID; END",
+                   "CREATE TRIGGER TR_BOOKING_LOG FOR BOOKING AFTER INSERT AS BEGIN INSERT INTO "
+                   "BOOKING_LOG VALUES (NEW.ID, (SELECT COUNT(*) FROM P_FREE(NEW.ARRIVAL, "
+                   "NEW.DEPARTURE))); END",
+                   "ALTER TABLE ROOM ADD FREE_TODAY COMPUTED BY ((SELECT COUNT(*) FROM "
+                   "P_FREE(CURRENT_DATE, CURRENT_DATE + 1) F WHERE F.ROOM_NO = ROOM.ROOM_NO))",
+                   "GRANT EXECUTE ON PROCEDURE P_BOOK TO TRIGGER TR_BOOKING_ENTRY",
+                   "GRANT EXECUTE ON PROCEDURE P_BOOK TO PROCEDURE P_BOOK_FIRST_FREE",
+                   "GRANT INSERT ON BOOKING TO PROCEDURE P_BOOK"},
+                  {"ROOM", "BOOKING", "BOOKING_LOG"}),
+         "SELECT ROOM_NO, BEDS, PRICE FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL, "
+         "DEPARTURE FROM BOOKING ORDER BY ID;\nSELECT BOOKING_ID, NOTE FROM BOOKING_LOG ORDER BY "
+         "BOOKING_ID",
+         false, kWhole, kWhole},
+        {"booking: the view under a WITH CHECK OPTION view and a joined view with a trigger "
+         "replaced, a column of it dropped and one added, grants and a comment on the upper ones "
+         "kept",
+         Readable({"CREATE ROLE R_DESK",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, FLOOR SMALLINT, "
+                   "BEDS SMALLINT NOT NULL, PRICE NUMERIC(9,2), ACTIVE BOOLEAN DEFAULT TRUE NOT "
+                   "NULL)",
+                   "CREATE TABLE ROOM_NOTE (ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), "
+                   "NOTE VARCHAR(60))",
+                   "INSERT INTO ROOM VALUES (101, 1, 2, 45000, TRUE)",
+                   "INSERT INTO ROOM VALUES (102, 1, 4, 62000, TRUE)",
+                   "INSERT INTO ROOM VALUES (201, 2, 3, NULL, FALSE)",
+                   "INSERT INTO ROOM_NOTE VALUES (102, 'pótágy')",
+                   "CREATE VIEW V_ACTIVE_ROOM AS SELECT ROOM_NO, FLOOR, BEDS FROM ROOM WHERE "
+                   "ACTIVE",
+                   "CREATE VIEW V_FAMILY_ROOM AS SELECT ROOM_NO, BEDS FROM V_ACTIVE_ROOM WHERE "
+                   "BEDS >= 3 WITH CHECK OPTION",
+                   "CREATE VIEW V_ROOM_BOARD AS SELECT A.ROOM_NO, A.FLOOR, N.NOTE FROM "
+                   "V_ACTIVE_ROOM A LEFT JOIN ROOM_NOTE N ON N.ROOM_NO = A.ROOM_NO",
+                   "CREATE TRIGGER TR_ROOM_BOARD FOR V_ROOM_BOARD BEFORE UPDATE AS BEGIN UPDATE "
+                   "ROOM_NOTE SET NOTE = NEW.NOTE WHERE ROOM_NO = OLD.ROOM_NO; END",
+                   "CREATE PROCEDURE P_FAMILY RETURNS (ROOM_NO SMALLINT) AS BEGIN FOR SELECT "
+                   "ROOM_NO FROM V_FAMILY_ROOM INTO :ROOM_NO DO SUSPEND; END",
+                   "GRANT SELECT, UPDATE ON V_FAMILY_ROOM TO R_DESK",
+                   "GRANT UPDATE ON V_ROOM_BOARD TO R_DESK",
+                   "GRANT UPDATE ON ROOM_NOTE TO TRIGGER TR_ROOM_BOARD",
+                   "COMMENT ON VIEW V_FAMILY_ROOM IS 'családi szobák'"},
+                  {"ROOM", "ROOM_NOTE"}),
+         Readable({"CREATE ROLE R_DESK",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, FLOOR SMALLINT, "
+                   "BEDS SMALLINT NOT NULL, PRICE NUMERIC(9,2), ACTIVE BOOLEAN DEFAULT TRUE NOT "
+                   "NULL)",
+                   "CREATE TABLE ROOM_NOTE (ROOM_NO SMALLINT NOT NULL REFERENCES ROOM (ROOM_NO), "
+                   "NOTE VARCHAR(60))",
+                   "INSERT INTO ROOM VALUES (101, 1, 2, 45000, TRUE)",
+                   "CREATE VIEW V_ACTIVE_ROOM (ROOM_NO, BEDS, PRICE) AS SELECT ROOM_NO, BEDS, "
+                   "PRICE FROM ROOM WHERE ACTIVE AND PRICE IS NOT NULL",
+                   "CREATE VIEW V_FAMILY_ROOM AS SELECT ROOM_NO, BEDS FROM V_ACTIVE_ROOM WHERE "
+                   "BEDS >= 3 WITH CHECK OPTION",
+                   "CREATE VIEW V_ROOM_BOARD AS SELECT A.ROOM_NO, A.PRICE, N.NOTE FROM "
+                   "V_ACTIVE_ROOM A LEFT JOIN ROOM_NOTE N ON N.ROOM_NO = A.ROOM_NO",
+                   "CREATE TRIGGER TR_ROOM_BOARD FOR V_ROOM_BOARD BEFORE UPDATE AS BEGIN UPDATE "
+                   "ROOM_NOTE SET NOTE = NEW.NOTE WHERE ROOM_NO = OLD.ROOM_NO; END",
+                   "CREATE PROCEDURE P_FAMILY RETURNS (ROOM_NO SMALLINT) AS BEGIN FOR SELECT "
+                   "ROOM_NO FROM V_FAMILY_ROOM INTO :ROOM_NO DO SUSPEND; END",
+                   "GRANT SELECT, UPDATE ON V_FAMILY_ROOM TO R_DESK",
+                   "GRANT UPDATE ON V_ROOM_BOARD TO R_DESK",
+                   "GRANT UPDATE ON ROOM_NOTE TO TRIGGER TR_ROOM_BOARD",
+                   "COMMENT ON VIEW V_FAMILY_ROOM IS 'családi szobák'"},
+                  {"ROOM", "ROOM_NOTE"}),
+         "SELECT ROOM_NO, FLOOR, BEDS, PRICE, ACTIVE FROM ROOM ORDER BY ROOM_NO;\nSELECT ROOM_NO, "
+         "NOTE FROM ROOM_NOTE ORDER BY ROOM_NO",
+         false, kWhole, kWhole},
+        {"booking: columns moved onto domains with a check, a default and a NOT NULL the rows "
+         "meet, one off its domain, under an index and a TYPE OF COLUMN parameter, allowed",
+         Readable({"CREATE DOMAIN D_PHONE VARCHAR(20)",
+                   "CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, STATUS CHAR(1) DEFAULT 'N', NIGHTS SMALLINT, EMAIL VARCHAR(60), PHONE "
+                   "D_PHONE)",
+                   "CREATE INDEX IX_GUEST_STATUS ON GUEST (STATUS)",
+                   "CREATE VIEW V_VIP AS SELECT ID, NAME, NIGHTS FROM GUEST WHERE STATUS = 'V'",
+                   "CREATE PROCEDURE P_BY_STATUS (S TYPE OF COLUMN GUEST.STATUS) RETURNS (N "
+                   "INTEGER) AS BEGIN SELECT COUNT(*) FROM GUEST WHERE STATUS = :S INTO :N; "
+                   "SUSPEND; END",
+                   "INSERT INTO GUEST VALUES (1, 'Kovács Anna', 'V', 12, 'anna@posta.hu', '+36 "
+                   "30 1')",
+                   "INSERT INTO GUEST VALUES (2, 'John Smith', 'N', 1, NULL, NULL)",
+                   "INSERT INTO GUEST VALUES (3, 'Jan Novák', 'X', NULL, 'jan@posta.cz', NULL)"},
+                  {"GUEST"}),
+         Readable({"CREATE DOMAIN D_STATUS CHAR(1) DEFAULT 'N' NOT NULL CHECK (VALUE IN ('N', "
+                   "'V', 'X'))",
+                   "CREATE DOMAIN D_NIGHTS SMALLINT CHECK (VALUE > 0)",
+                   "CREATE DOMAIN D_EMAIL VARCHAR(60) CHECK (VALUE LIKE '%@%')",
+                   "CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, STATUS D_STATUS, NIGHTS D_NIGHTS, EMAIL D_EMAIL, PHONE VARCHAR(20))",
+                   "CREATE INDEX IX_GUEST_STATUS ON GUEST (STATUS)",
+                   "CREATE VIEW V_VIP AS SELECT ID, NAME, NIGHTS FROM GUEST WHERE STATUS = 'V'",
+                   "CREATE PROCEDURE P_BY_STATUS (S TYPE OF COLUMN GUEST.STATUS) RETURNS (N "
+                   "INTEGER) AS BEGIN SELECT COUNT(*) FROM GUEST WHERE STATUS = :S INTO :N; "
+                   "SUSPEND; END",
+                   "INSERT INTO GUEST VALUES (4, 'Kiss Péter', 'N', 2, NULL, '+36 1')"},
+                  {"GUEST"}),
+         "SELECT ID, NAME, STATUS, NIGHTS, EMAIL, PHONE FROM GUEST ORDER BY ID", true, kWhole,
+         kWhole},
+        {"geography: a collation changed under a primary key that a foreign key references, "
+         "under a unique and a descending index, a view and TYPE OF COLUMN parameters, over "
+         "values unique either way",
+         Readable({"CREATE TABLE COUNTRY (CODE VARCHAR(3) CHARACTER SET UTF8 NOT NULL PRIMARY "
+                   "KEY COLLATE UNICODE, NAME VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE)",
+                   "CREATE TABLE CITY (ID INTEGER NOT NULL PRIMARY KEY, COUNTRY_CODE VARCHAR(3) "
+                   "CHARACTER SET UTF8 NOT NULL REFERENCES COUNTRY (CODE) ON UPDATE CASCADE "
+                   "COLLATE UNICODE, NAME VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE)",
+                   "CREATE UNIQUE INDEX UX_COUNTRY_NAME ON COUNTRY (NAME)",
+                   "CREATE DESCENDING INDEX IX_CITY_NAME ON CITY (NAME)",
+                   "CREATE VIEW V_CITY AS SELECT C.NAME, K.NAME AS COUNTRY FROM CITY C JOIN "
+                   "COUNTRY K ON K.CODE = C.COUNTRY_CODE",
+                   "CREATE PROCEDURE P_CITIES (COUNTRY TYPE OF COLUMN COUNTRY.NAME) RETURNS (NAME "
+                   "TYPE OF COLUMN CITY.NAME) AS BEGIN FOR SELECT NAME FROM V_CITY WHERE COUNTRY "
+                   "= :COUNTRY INTO :NAME DO SUSPEND; END",
+                   "INSERT INTO COUNTRY VALUES ('HU', 'Magyarország')",
+                   "INSERT INTO COUNTRY VALUES ('AT', 'Ausztria')",
+                   "INSERT INTO CITY VALUES (1, 'HU', 'Pécs')",
+                   "INSERT INTO CITY VALUES (2, 'HU', 'Győr')",
+                   "INSERT INTO CITY VALUES (3, 'AT', 'Graz')"},
+                  {"COUNTRY", "CITY"}),
+         Readable({"CREATE TABLE COUNTRY (CODE VARCHAR(3) CHARACTER SET UTF8 NOT NULL PRIMARY "
+                   "KEY COLLATE UNICODE_CI, NAME VARCHAR(40) CHARACTER SET UTF8 COLLATE "
+                   "UNICODE_CI)",
+                   "CREATE TABLE CITY (ID INTEGER NOT NULL PRIMARY KEY, COUNTRY_CODE VARCHAR(3) "
+                   "CHARACTER SET UTF8 NOT NULL REFERENCES COUNTRY (CODE) ON UPDATE CASCADE "
+                   "COLLATE UNICODE_CI, NAME VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI)",
+                   "CREATE UNIQUE INDEX UX_COUNTRY_NAME ON COUNTRY (NAME)",
+                   "CREATE DESCENDING INDEX IX_CITY_NAME ON CITY (NAME)",
+                   "CREATE VIEW V_CITY AS SELECT C.NAME, K.NAME AS COUNTRY FROM CITY C JOIN "
+                   "COUNTRY K ON K.CODE = C.COUNTRY_CODE",
+                   "CREATE PROCEDURE P_CITIES (COUNTRY TYPE OF COLUMN COUNTRY.NAME) RETURNS (NAME "
+                   "TYPE OF COLUMN CITY.NAME) AS BEGIN FOR SELECT NAME FROM V_CITY WHERE COUNTRY "
+                   "= :COUNTRY INTO :NAME DO SUSPEND; END",
+                   "INSERT INTO COUNTRY VALUES ('DE', 'Németország')",
+                   "INSERT INTO CITY VALUES (4, 'DE', 'München')"},
+                  {"COUNTRY", "CITY"}),
+         "SELECT CODE, NAME FROM COUNTRY ORDER BY CODE;\nSELECT ID, COUNTRY_CODE, NAME FROM CITY "
+         "ORDER BY ID",
+         false, kWhole, kWhole},
+        {"a table with rows made a global temporary table and a temporary table's ON COMMIT "
+         "changed, allowed: refused",
+         Readable({"CREATE TABLE WORK_QUEUE (ID INTEGER NOT NULL PRIMARY KEY, JOB VARCHAR(20))",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_SESSION (K VARCHAR(10), V VARCHAR(40)) ON "
+                   "COMMIT DELETE ROWS",
+                   "CREATE TABLE SETTING (K VARCHAR(10) NOT NULL PRIMARY KEY, V VARCHAR(40))",
+                   "INSERT INTO WORK_QUEUE VALUES (1, 'nightly')",
+                   "INSERT INTO SETTING VALUES ('lang', 'hu')"},
+                  {"WORK_QUEUE", "SETTING"}),
+         Readable({"CREATE GLOBAL TEMPORARY TABLE WORK_QUEUE (ID INTEGER NOT NULL PRIMARY KEY, "
+                   "JOB VARCHAR(20)) ON COMMIT PRESERVE ROWS",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_SESSION (K VARCHAR(10), V VARCHAR(40)) ON "
+                   "COMMIT PRESERVE ROWS",
+                   "CREATE TABLE SETTING (K VARCHAR(10) NOT NULL PRIMARY KEY, V VARCHAR(40))",
+                   "INSERT INTO SETTING VALUES ('lang', 'hu')"},
+                  {"SETTING"}),
+         "SELECT K, V FROM SETTING ORDER BY K", true, kIncomplete, kIncomplete},
+        {"booking: NOT NULL with a default put on columns holding NULLs, allowed: the NULLs take "
+         "RIGHT's default",
+         Readable({"CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, COUNTRY CHAR(2), VIP SMALLINT, LANG CHAR(2) DEFAULT 'hu', NEWSLETTER "
+                   "BOOLEAN)",
+                   "CREATE INDEX IX_GUEST_VIP ON GUEST (VIP)",
+                   "CREATE VIEW V_GUEST_LANG AS SELECT ID, LANG FROM GUEST",
+                   "INSERT INTO GUEST VALUES (1, 'Kovács Anna', 'HU', 1, 'hu', TRUE)",
+                   "INSERT INTO GUEST VALUES (2, 'John Smith', NULL, NULL, NULL, NULL)",
+                   "INSERT INTO GUEST VALUES (3, 'Jan Novák', 'CZ', NULL, 'cs', NULL)"},
+                  {"GUEST"}),
+         Readable({"CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, COUNTRY CHAR(2) DEFAULT 'HU' NOT NULL, VIP SMALLINT DEFAULT 0 NOT NULL, "
+                   "LANG CHAR(2) DEFAULT 'en' NOT NULL, NEWSLETTER BOOLEAN DEFAULT FALSE NOT "
+                   "NULL)",
+                   "CREATE INDEX IX_GUEST_VIP ON GUEST (VIP)",
+                   "CREATE VIEW V_GUEST_LANG AS SELECT ID, LANG FROM GUEST",
+                   "INSERT INTO GUEST VALUES (4, 'Kiss Péter', 'HU', 0, 'hu', FALSE)"},
+                  {"GUEST"}),
+         "SELECT ID, NAME, COALESCE(COUNTRY, 'HU'), COALESCE(VIP, 0), COALESCE(LANG, 'en'), "
+         "COALESCE(NEWSLETTER, FALSE) FROM GUEST ORDER BY ID",
+         true, kWhole, kWhole},
+        {"booking: a domain under two tables' columns holding NULLs made NOT NULL with a "
+         "default, allowed: the NULLs take the domain's default",
+         Readable({"CREATE DOMAIN D_COUNTRY CHAR(2)",
+                   "CREATE TABLE HOTEL (CODE VARCHAR(8) NOT NULL PRIMARY KEY, COUNTRY D_COUNTRY)",
+                   "CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, COUNTRY D_COUNTRY)",
+                   "CREATE INDEX IX_GUEST_COUNTRY ON GUEST (COUNTRY)",
+                   "INSERT INTO HOTEL VALUES ('BP', 'HU')", "INSERT INTO HOTEL VALUES ('WIEN', "
+                   "NULL)",
+                   "INSERT INTO GUEST VALUES (1, 'Kovács Anna', 'HU')",
+                   "INSERT INTO GUEST VALUES (2, 'John Smith', NULL)"},
+                  {"HOTEL", "GUEST"}),
+         Readable({"CREATE DOMAIN D_COUNTRY CHAR(2) DEFAULT 'HU' NOT NULL",
+                   "CREATE TABLE HOTEL (CODE VARCHAR(8) NOT NULL PRIMARY KEY, COUNTRY D_COUNTRY)",
+                   "CREATE TABLE GUEST (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, COUNTRY D_COUNTRY)",
+                   "CREATE INDEX IX_GUEST_COUNTRY ON GUEST (COUNTRY)"},
+                  {"HOTEL", "GUEST"}),
+         "SELECT CODE, COALESCE(COUNTRY, 'HU') FROM HOTEL ORDER BY CODE;\nSELECT ID, NAME, "
+         "COALESCE(COUNTRY, 'HU') FROM GUEST ORDER BY ID",
+         true, kWhole, kWhole},
+        {"booking: an exception that a table's and a view's trigger raise dropped, another "
+         "raised with a message in its place, a third's message changed",
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, DEPARTURE DATE NOT "
+                   "NULL, GUESTS SMALLINT NOT NULL)",
+                   "INSERT INTO ROOM VALUES (101, 2)", "INSERT INTO ROOM VALUES (102, 4)",
+                   "INSERT INTO BOOKING VALUES (1, 101, DATE '2024-07-01', DATE '2024-07-03', 2)",
+                   "INSERT INTO BOOKING VALUES (2, 102, DATE '2024-07-01', DATE '2024-07-08', 3)",
+                   "CREATE EXCEPTION E_OVERBOOKED 'the room is taken'",
+                   "CREATE EXCEPTION E_CLOSED 'the hotel is closed'",
+                   "CREATE TRIGGER TR_BOOKING_TAKEN FOR BOOKING BEFORE INSERT OR UPDATE AS BEGIN "
+                   "IF (EXISTS (SELECT 1 FROM BOOKING B WHERE B.ROOM_NO = NEW.ROOM_NO AND B.ID <> "
+                   "NEW.ID AND B.ARRIVAL < NEW.DEPARTURE AND NEW.ARRIVAL < B.DEPARTURE)) THEN "
+                   "EXCEPTION E_OVERBOOKED; END",
+                   "CREATE VIEW V_BOOKING AS SELECT B.ID, B.ROOM_NO, B.ARRIVAL, B.DEPARTURE, "
+                   "B.GUESTS, R.BEDS FROM BOOKING B JOIN ROOM R ON R.ROOM_NO = B.ROOM_NO",
+                   "CREATE TRIGGER TR_V_BOOKING FOR V_BOOKING BEFORE INSERT AS BEGIN IF "
+                   "(NEW.GUESTS > (SELECT BEDS FROM ROOM WHERE ROOM_NO = NEW.ROOM_NO)) THEN "
+                   "EXCEPTION E_OVERBOOKED; INSERT INTO BOOKING VALUES (NEW.ID, NEW.ROOM_NO, "
+                   "NEW.ARRIVAL, NEW.DEPARTURE, NEW.GUESTS); END",
+                   "CREATE PROCEDURE P_CHECK_OPEN (AT_DAY DATE) AS BEGIN IF (EXTRACT(MONTH FROM "
+                   "AT_DAY) = 1) THEN EXCEPTION E_CLOSED; END",
+                   "GRANT USAGE ON EXCEPTION E_OVERBOOKED TO TRIGGER TR_BOOKING_TAKEN",
+                   "COMMENT ON EXCEPTION E_OVERBOOKED IS 'kettős foglalás'"},
+                  {"ROOM", "BOOKING"}),
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, DEPARTURE DATE NOT "
+                   "NULL, GUESTS SMALLINT NOT NULL)",
+                   "INSERT INTO ROOM VALUES (101, 2)",
+                   "INSERT INTO BOOKING VALUES (3, 101, DATE '2024-09-01', DATE '2024-09-02', 1)",
+                   "CREATE EXCEPTION E_ROOM_TAKEN 'room taken'",
+                   "CREATE EXCEPTION E_CLOSED 'the hotel is closed in January'",
+                   "CREATE TRIGGER TR_BOOKING_TAKEN FOR BOOKING BEFORE INSERT OR UPDATE AS BEGIN "
+                   "IF (EXISTS (SELECT 1 FROM BOOKING B WHERE B.ROOM_NO = NEW.ROOM_NO AND B.ID <> "
+                   "NEW.ID AND B.ARRIVAL < NEW.DEPARTURE AND NEW.ARRIVAL < B.DEPARTURE)) THEN "
+                   "EXCEPTION E_ROOM_TAKEN 'room ' || NEW.ROOM_NO || ' is taken'; END",
+                   "CREATE VIEW V_BOOKING AS SELECT B.ID, B.ROOM_NO, B.ARRIVAL, B.DEPARTURE, "
+                   "B.GUESTS, R.BEDS FROM BOOKING B JOIN ROOM R ON R.ROOM_NO = B.ROOM_NO",
+                   "CREATE TRIGGER TR_V_BOOKING FOR V_BOOKING BEFORE INSERT AS BEGIN IF "
+                   "(NEW.GUESTS > (SELECT BEDS FROM ROOM WHERE ROOM_NO = NEW.ROOM_NO)) THEN "
+                   "EXCEPTION E_ROOM_TAKEN 'too many guests for room ' || NEW.ROOM_NO; INSERT "
+                   "INTO BOOKING VALUES (NEW.ID, NEW.ROOM_NO, NEW.ARRIVAL, NEW.DEPARTURE, "
+                   "NEW.GUESTS); END",
+                   "CREATE PROCEDURE P_CHECK_OPEN (AT_DAY DATE) AS BEGIN IF (EXTRACT(MONTH FROM "
+                   "AT_DAY) = 1) THEN EXCEPTION E_CLOSED; END",
+                   "GRANT USAGE ON EXCEPTION E_ROOM_TAKEN TO TRIGGER TR_BOOKING_TAKEN"},
+                  {"ROOM", "BOOKING"}),
+         "SELECT ROOM_NO, BEDS FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL, "
+         "DEPARTURE, GUESTS FROM BOOKING ORDER BY ID",
+         false, kWhole, kWhole},
+        {"hr: a package header changed (parameters added with and without defaults, a result "
+         "widened) while a view, a procedure, a trigger and a computed column call it, and its "
+         "private routine changed",
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, SALARY NUMERIC(12,2), HIRED DATE NOT NULL)",
+                   "CREATE TABLE BONUS (EMP_ID INTEGER NOT NULL REFERENCES EMPLOYEE (ID), "
+                   "YEAR_NO SMALLINT NOT NULL, AMOUNT NUMERIC(12,2), PRIMARY KEY (EMP_ID, "
+                   "YEAR_NO))",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kovács Anna', 2400, DATE '2015-02-01')",
+                   "INSERT INTO EMPLOYEE VALUES (2, 'Szabó Béla', 1650, DATE '2021-09-16')",
+                   "INSERT INTO BONUS VALUES (1, 2023, 480)",
+                   "CREATE PACKAGE PK_PAY AS BEGIN FUNCTION YEARS (EMP_ID INTEGER) RETURNS "
+                   "SMALLINT; FUNCTION BONUS_RATE (EMP_ID INTEGER) RETURNS NUMERIC(5,2); "
+                   "PROCEDURE PAY_BONUS (YEAR_NO SMALLINT); END",
+                   "CREATE PACKAGE BODY PK_PAY AS BEGIN FUNCTION CAPPED (X NUMERIC(5,2)) RETURNS "
+                   "NUMERIC(5,2) AS BEGIN RETURN MINVALUE(X, 20); END FUNCTION YEARS (EMP_ID "
+                   "INTEGER) RETURNS SMALLINT AS BEGIN RETURN (SELECT DATEDIFF(YEAR FROM HIRED TO "
+                   "DATE '2025-01-01') FROM EMPLOYEE WHERE ID = :EMP_ID); END FUNCTION "
+                   "BONUS_RATE (EMP_ID INTEGER) RETURNS NUMERIC(5,2) AS BEGIN RETURN "
+                   "CAPPED(YEARS(EMP_ID) * 2); END PROCEDURE PAY_BONUS (YEAR_NO SMALLINT) AS "
+                   "BEGIN INSERT INTO BONUS SELECT ID, :YEAR_NO, SALARY * BONUS_RATE(ID) / 100 "
+                   "FROM EMPLOYEE; END END",
+                   "CREATE VIEW V_SENIORITY AS SELECT ID, NAME, PK_PAY.YEARS(ID) AS YEARS FROM "
+                   "EMPLOYEE",
+                   "CREATE PROCEDURE P_YEAR_END (YEAR_NO SMALLINT) AS BEGIN EXECUTE PROCEDURE "
+                   "PK_PAY.PAY_BONUS(:YEAR_NO); END",
+                   "ALTER TABLE EMPLOYEE ADD RATE COMPUTED BY (PK_PAY.BONUS_RATE(ID))",
+                   "CREATE TRIGGER TR_BONUS FOR BONUS BEFORE INSERT AS BEGIN IF (NEW.AMOUNT IS "
+                   "NULL) THEN NEW.AMOUNT = PK_PAY.BONUS_RATE(NEW.EMP_ID) * 10; END",
+                   "GRANT EXECUTE ON PACKAGE PK_PAY TO PROCEDURE P_YEAR_END",
+                   "GRANT INSERT ON BONUS TO PACKAGE PK_PAY",
+                   "GRANT SELECT ON EMPLOYEE TO PACKAGE PK_PAY",
+                   "COMMENT ON PACKAGE PK_PAY IS 'bérszámfejtés'"},
+                  {"EMPLOYEE", "BONUS"}),
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT "
+                   "NULL, SALARY NUMERIC(12,2), HIRED DATE NOT NULL)",
+                   "CREATE TABLE BONUS (EMP_ID INTEGER NOT NULL REFERENCES EMPLOYEE (ID), "
+                   "YEAR_NO SMALLINT NOT NULL, AMOUNT NUMERIC(12,2), PRIMARY KEY (EMP_ID, "
+                   "YEAR_NO))",
+                   "INSERT INTO EMPLOYEE VALUES (3, 'Tóth Csilla', 900, DATE '2022-01-10')",
+                   "CREATE PACKAGE PK_PAY AS BEGIN FUNCTION YEARS (EMP_ID INTEGER, AT_DAY DATE) "
+                   "RETURNS SMALLINT; FUNCTION BONUS_RATE (EMP_ID INTEGER, AT_DAY DATE = "
+                   "CURRENT_DATE) RETURNS NUMERIC(7,3); PROCEDURE PAY_BONUS (YEAR_NO SMALLINT, "
+                   "PCT_CAP NUMERIC(5,2) = 20); END",
+                   "CREATE PACKAGE BODY PK_PAY AS BEGIN FUNCTION CAPPED (X NUMERIC(7,3), CAP "
+                   "NUMERIC(5,2)) RETURNS NUMERIC(7,3) AS BEGIN RETURN MINVALUE(X, CAP); END "
+                   "FUNCTION YEARS (EMP_ID INTEGER, AT_DAY DATE) RETURNS SMALLINT AS BEGIN RETURN "
+                   "(SELECT DATEDIFF(YEAR FROM HIRED TO :AT_DAY) FROM EMPLOYEE WHERE ID = "
+                   ":EMP_ID); END FUNCTION BONUS_RATE (EMP_ID INTEGER, AT_DAY DATE) RETURNS "
+                   "NUMERIC(7,3) AS BEGIN RETURN CAPPED(YEARS(EMP_ID, AT_DAY) * 2, 20); END "
+                   "PROCEDURE PAY_BONUS (YEAR_NO SMALLINT, PCT_CAP NUMERIC(5,2)) AS BEGIN INSERT "
+                   "INTO BONUS SELECT ID, :YEAR_NO, SALARY * MINVALUE(BONUS_RATE(ID), :PCT_CAP) / "
+                   "100 FROM EMPLOYEE; END END",
+                   "CREATE VIEW V_SENIORITY AS SELECT ID, NAME, PK_PAY.YEARS(ID, DATE "
+                   "'2025-01-01') AS YEARS FROM EMPLOYEE",
+                   "CREATE PROCEDURE P_YEAR_END (YEAR_NO SMALLINT) AS BEGIN EXECUTE PROCEDURE "
+                   "PK_PAY.PAY_BONUS(:YEAR_NO, 15); END",
+                   "ALTER TABLE EMPLOYEE ADD RATE COMPUTED BY (PK_PAY.BONUS_RATE(ID))",
+                   "CREATE TRIGGER TR_BONUS FOR BONUS BEFORE INSERT AS BEGIN IF (NEW.AMOUNT IS "
+                   "NULL) THEN NEW.AMOUNT = PK_PAY.BONUS_RATE(NEW.EMP_ID) * 10; END",
+                   "GRANT EXECUTE ON PACKAGE PK_PAY TO PROCEDURE P_YEAR_END",
+                   "GRANT INSERT ON BONUS TO PACKAGE PK_PAY",
+                   "GRANT SELECT ON EMPLOYEE TO PACKAGE PK_PAY",
+                   "COMMENT ON PACKAGE PK_PAY IS 'bérszámfejtés'"},
+                  {"EMPLOYEE", "BONUS"}),
+         "SELECT ID, NAME, SALARY, HIRED FROM EMPLOYEE ORDER BY ID;\nSELECT EMP_ID, YEAR_NO, "
+         "AMOUNT FROM BONUS ORDER BY EMP_ID, YEAR_NO",
+         false, kWhole, kWhole},
+        {"an identity primary key and a descending index added to an empty log table a "
+         "trigger writes, next to a table with rows",
+         Readable({"CREATE TABLE AUDIT_LOG (EVENT VARCHAR(20) NOT NULL, LOGGED TIMESTAMP DEFAULT "
+                   "CURRENT_TIMESTAMP)",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT)",
+                   "INSERT INTO ROOM VALUES (101, 2)", "INSERT INTO ROOM VALUES (102, 3)",
+                   "CREATE TRIGGER TR_ROOM_AUDIT FOR ROOM AFTER UPDATE AS BEGIN INSERT INTO "
+                   "AUDIT_LOG (EVENT) VALUES ('room ' || NEW.ROOM_NO); END",
+                   "GRANT INSERT ON AUDIT_LOG TO TRIGGER TR_ROOM_AUDIT"},
+                  {"ROOM", "AUDIT_LOG"}),
+         Readable({"CREATE TABLE AUDIT_LOG (ID BIGINT GENERATED BY DEFAULT AS IDENTITY (START "
+                   "WITH 1000) PRIMARY KEY, EVENT VARCHAR(20) NOT NULL, LOGGED TIMESTAMP DEFAULT "
+                   "CURRENT_TIMESTAMP)",
+                   "CREATE DESCENDING INDEX IX_AUDIT_LOGGED ON AUDIT_LOG (LOGGED)",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT)",
+                   "INSERT INTO ROOM VALUES (101, 2)",
+                   "CREATE TRIGGER TR_ROOM_AUDIT FOR ROOM AFTER UPDATE AS BEGIN INSERT INTO "
+                   "AUDIT_LOG (EVENT) VALUES ('room ' || NEW.ROOM_NO); END",
+                   "GRANT INSERT ON AUDIT_LOG TO TRIGGER TR_ROOM_AUDIT"},
+                  {"ROOM", "AUDIT_LOG"}),
+         "SELECT ROOM_NO, BEDS FROM ROOM ORDER BY ROOM_NO;\nSELECT COUNT(*) FROM AUDIT_LOG",
+         false, kWhole, kWhole},
+        {"dialect 1: a ledger's note widened, a foreign key over valid rows, an index and a "
+         "check added, a view under a view and a procedure changed, a generator added, allowed",
+         Readable({"CREATE TABLE ACCOUNT (CODE CHAR(6) NOT NULL PRIMARY KEY, NAME VARCHAR(30))",
+                   "CREATE TABLE LEDGER (ID INTEGER NOT NULL PRIMARY KEY, BOOKED DATE NOT NULL, "
+                   "AMOUNT NUMERIC(15,2), NOTE VARCHAR(20), ACCOUNT_CODE CHAR(6))",
+                   "CREATE GENERATOR G_LEDGER",
+                   "INSERT INTO ACCOUNT VALUES ('311000', 'Vevők')",
+                   "INSERT INTO ACCOUNT VALUES ('384000', 'Bank')",
+                   "INSERT INTO LEDGER VALUES (1, '2024-03-01 10:00:00', 1500.25, 'számla 1', "
+                   "'311000')",
+                   "INSERT INTO LEDGER VALUES (2, '2024-03-02 11:30:00', -1500.25, NULL, "
+                   "'384000')",
+                   "INSERT INTO LEDGER VALUES (3, '2024-03-05 09:00:00', 2000, 'előleg', NULL)",
+                   "CREATE VIEW V_BALANCE AS SELECT ACCOUNT_CODE, SUM(AMOUNT) AS BALANCE FROM "
+                   "LEDGER GROUP BY ACCOUNT_CODE",
+                   "CREATE VIEW V_BIG AS SELECT ACCOUNT_CODE, BALANCE FROM V_BALANCE WHERE "
+                   "BALANCE > 1000",
+                   "CREATE PROCEDURE P_POST (ACC CHAR(6), AMT NUMERIC(15,2)) AS BEGIN INSERT INTO "
+                   "LEDGER (ID, BOOKED, AMOUNT, ACCOUNT_CODE) VALUES (GEN_ID(G_LEDGER, 1), 'NOW', "
+                   ":AMT, :ACC); END",
+                   "CREATE TRIGGER TR_LEDGER FOR LEDGER BEFORE INSERT AS BEGIN IF (NEW.NOTE IS "
+                   "NULL) THEN NEW.NOTE = 'auto'; END"},
+                  {"ACCOUNT", "LEDGER"}),
+         Readable({"CREATE TABLE ACCOUNT (CODE CHAR(6) NOT NULL PRIMARY KEY, NAME VARCHAR(30))",
+                   "CREATE TABLE LEDGER (ID INTEGER NOT NULL PRIMARY KEY, BOOKED DATE NOT NULL, "
+                   "AMOUNT NUMERIC(15,2), NOTE VARCHAR(40), ACCOUNT_CODE CHAR(6) CONSTRAINT "
+                   "FK_LEDGER_ACCOUNT REFERENCES ACCOUNT (CODE) ON UPDATE CASCADE, CONSTRAINT "
+                   "CK_LEDGER_AMOUNT CHECK (AMOUNT <> 0))",
+                   "CREATE INDEX IX_LEDGER_BOOKED ON LEDGER (BOOKED)",
+                   "CREATE GENERATOR G_LEDGER", "CREATE GENERATOR G_ACCOUNT",
+                   "INSERT INTO ACCOUNT VALUES ('311000', 'Vevők')",
+                   "INSERT INTO LEDGER VALUES (4, '2024-04-01 08:00:00', 10, 'atutalas "
+                   "marciusban', '311000')",
+                   "CREATE VIEW V_BALANCE AS SELECT ACCOUNT_CODE, SUM(AMOUNT) AS BALANCE, "
+                   "COUNT(*) AS ENTRIES FROM LEDGER GROUP BY ACCOUNT_CODE",
+                   "CREATE VIEW V_BIG AS SELECT ACCOUNT_CODE, BALANCE FROM V_BALANCE WHERE "
+                   "BALANCE > 1000",
+                   "CREATE PROCEDURE P_POST (ACC CHAR(6), AMT NUMERIC(15,2), NOTE VARCHAR(40)) AS "
+                   "BEGIN INSERT INTO LEDGER (ID, BOOKED, AMOUNT, NOTE, ACCOUNT_CODE) VALUES "
+                   "(GEN_ID(G_LEDGER, 1), 'NOW', :AMT, :NOTE, :ACC); END",
+                   "CREATE TRIGGER TR_LEDGER FOR LEDGER BEFORE INSERT AS BEGIN IF (NEW.NOTE IS "
+                   "NULL) THEN NEW.NOTE = 'auto'; END"},
+                  {"ACCOUNT", "LEDGER"}),
+         "SELECT ID, BOOKED, CAST(AMOUNT * 100 AS INTEGER), NOTE, ACCOUNT_CODE FROM LEDGER "
+         "ORDER BY ID;\nSELECT CODE, NAME FROM ACCOUNT ORDER BY CODE",
+         true, kWhole, kWhole, 1},
+        {"shop: global temporary tables changed (columns widened, added and dropped, a key and "
+         "an index added), made and dropped, while a procedure and a view read them, allowed",
+         Readable({"CREATE TABLE ITEM (SKU VARCHAR(10) NOT NULL PRIMARY KEY, PRICE NUMERIC(9,2))",
+                   "INSERT INTO ITEM VALUES ('CS-M8', 12.5)", "INSERT INTO ITEM VALUES ('AN-M8', "
+                   "4)",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_CART (SESSION_ID INTEGER NOT NULL, SKU "
+                   "VARCHAR(10) NOT NULL, QTY INTEGER, NOTE VARCHAR(20)) ON COMMIT DELETE ROWS",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_OLD (X INTEGER) ON COMMIT PRESERVE ROWS",
+                   "CREATE PROCEDURE P_CART_TOTAL (SESSION_ID INTEGER) RETURNS (TOTAL "
+                   "NUMERIC(18,2)) AS BEGIN SELECT SUM(C.QTY * I.PRICE) FROM TMP_CART C JOIN ITEM "
+                   "I ON I.SKU = C.SKU WHERE C.SESSION_ID = :SESSION_ID INTO :TOTAL; SUSPEND; END"},
+                  {"ITEM"}),
+         Readable({"CREATE TABLE ITEM (SKU VARCHAR(10) NOT NULL PRIMARY KEY, PRICE NUMERIC(9,2))",
+                   "INSERT INTO ITEM VALUES ('CS-M8', 12.5)",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_CART (SESSION_ID INTEGER NOT NULL, SKU "
+                   "VARCHAR(16) NOT NULL, QTY INTEGER DEFAULT 1 NOT NULL, ADDED TIMESTAMP, "
+                   "CONSTRAINT PK_TMP_CART PRIMARY KEY (SESSION_ID, SKU)) ON COMMIT DELETE ROWS",
+                   "CREATE INDEX IX_TMP_CART_SKU ON TMP_CART (SKU)",
+                   "CREATE GLOBAL TEMPORARY TABLE TMP_PRICE (SKU VARCHAR(16), PRICE "
+                   "NUMERIC(9,2)) ON COMMIT PRESERVE ROWS",
+                   "CREATE VIEW V_CART AS SELECT C.SESSION_ID, C.SKU, C.QTY, COALESCE(P.PRICE, "
+                   "I.PRICE) AS PRICE FROM TMP_CART C JOIN ITEM I ON I.SKU = C.SKU LEFT JOIN "
+                   "TMP_PRICE P ON P.SKU = C.SKU",
+                   "CREATE PROCEDURE P_CART_TOTAL (SESSION_ID INTEGER) RETURNS (TOTAL "
+                   "NUMERIC(18,2)) AS BEGIN SELECT SUM(QTY * PRICE) FROM V_CART WHERE SESSION_ID "
+                   "= :SESSION_ID INTO :TOTAL; SUSPEND; END"},
+                  {"ITEM"}),
+         "SELECT SKU, PRICE FROM ITEM ORDER BY SKU", true, kWhole, kWhole},
+        {"hr: expression and descending indexes changed: an expression rewritten and made "
+         "unique, one over a function whose body changes, ascending made descending, a unique "
+         "descending over two columns, one made inactive, a new one over EXTRACT, allowed (the "
+         "unique expression, whose repeats are not counted, held back)",
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, FIRST_NAME VARCHAR(30), EMAIL VARCHAR(60), HIRED DATE NOT NULL, "
+                   "SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kovács', 'Anna', 'anna@ceg.hu', DATE "
+                   "'2015-02-01', 2400)",
+                   "INSERT INTO EMPLOYEE VALUES (2, 'Kovács', 'Béla', 'bela@ceg.hu', DATE "
+                   "'2019-09-16', 1650)",
+                   "INSERT INTO EMPLOYEE VALUES (3, 'Tóth', NULL, NULL, DATE '2022-01-10', NULL)",
+                   "CREATE FUNCTION F_INITIALS (F VARCHAR(30), L VARCHAR(30)) RETURNS VARCHAR(4) "
+                   "AS BEGIN RETURN LEFT(F, 1) || LEFT(L, 1); END",
+                   "CREATE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(EMAIL))",
+                   "CREATE INDEX IX_EMP_HIRED ON EMPLOYEE (HIRED)",
+                   "CREATE INDEX IX_EMP_INITIALS ON EMPLOYEE COMPUTED BY (F_INITIALS(FIRST_NAME, "
+                   "LAST_NAME))",
+                   "CREATE INDEX IX_EMP_SALARY ON EMPLOYEE (SALARY)",
+                   "CREATE INDEX IX_EMP_NAME ON EMPLOYEE (LAST_NAME, FIRST_NAME)"},
+                  {"EMPLOYEE"}),
+         Readable({"CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, LAST_NAME VARCHAR(30) "
+                   "NOT NULL, FIRST_NAME VARCHAR(30), EMAIL VARCHAR(60), HIRED DATE NOT NULL, "
+                   "SALARY NUMERIC(12,2))",
+                   "INSERT INTO EMPLOYEE VALUES (4, 'Nagy', 'Péter', 'peter@ceg.hu', DATE "
+                   "'2023-05-02', 1200)",
+                   "CREATE FUNCTION F_INITIALS (F VARCHAR(30), L VARCHAR(30)) RETURNS VARCHAR(4) "
+                   "AS BEGIN RETURN UPPER(COALESCE(LEFT(F, 1), '') || LEFT(L, 1)); END",
+                   "CREATE UNIQUE INDEX IX_EMP_MAIL ON EMPLOYEE COMPUTED BY (LOWER(TRIM(EMAIL)))",
+                   "CREATE DESCENDING INDEX IX_EMP_HIRED ON EMPLOYEE (HIRED)",
+                   "CREATE INDEX IX_EMP_INITIALS ON EMPLOYEE COMPUTED BY (F_INITIALS(FIRST_NAME, "
+                   "LAST_NAME))",
+                   "CREATE INDEX IX_EMP_SALARY ON EMPLOYEE (SALARY)",
+                   "ALTER INDEX IX_EMP_SALARY INACTIVE",
+                   "CREATE UNIQUE DESCENDING INDEX IX_EMP_NAME ON EMPLOYEE (LAST_NAME, "
+                   "FIRST_NAME)",
+                   "CREATE DESCENDING INDEX IX_EMP_YEAR ON EMPLOYEE COMPUTED BY (EXTRACT(YEAR "
+                   "FROM HIRED))"},
+                  {"EMPLOYEE"}),
+         "SELECT ID, LAST_NAME, FIRST_NAME, EMAIL, HIRED, SALARY FROM EMPLOYEE ORDER BY ID",
+         true, kIncomplete, kWhole},
+        {"booking: computed columns that read other tables change to read a function over a "
+         "new view, and a new one reads another table's computed column",
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, PRICE NUMERIC(9,2) "
+                   "NOT NULL)",
+                   "CREATE TABLE SEASON (VALID_FROM DATE NOT NULL PRIMARY KEY, FACTOR "
+                   "NUMERIC(4,2) NOT NULL)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, NIGHTS SMALLINT NOT "
+                   "NULL)",
+                   "INSERT INTO ROOM VALUES (101, 45000)", "INSERT INTO ROOM VALUES (102, 62000)",
+                   "INSERT INTO SEASON VALUES (DATE '2024-01-01', 1)",
+                   "INSERT INTO SEASON VALUES (DATE '2024-06-15', 1.25)",
+                   "INSERT INTO BOOKING VALUES (1, 101, DATE '2024-07-01', 3)",
+                   "INSERT INTO BOOKING VALUES (2, 102, DATE '2024-03-01', 2)",
+                   "CREATE FUNCTION F_FACTOR (AT_DAY DATE) RETURNS NUMERIC(4,2) AS BEGIN RETURN "
+                   "COALESCE((SELECT FIRST 1 FACTOR FROM SEASON WHERE VALID_FROM <= :AT_DAY ORDER "
+                   "BY VALID_FROM DESC), 1); END",
+                   "ALTER TABLE BOOKING ADD TOTAL COMPUTED BY (NIGHTS * (SELECT PRICE FROM ROOM "
+                   "WHERE ROOM_NO = BOOKING.ROOM_NO))",
+                   "ALTER TABLE ROOM ADD NIGHTS_SOLD COMPUTED BY ((SELECT SUM(NIGHTS) FROM "
+                   "BOOKING WHERE ROOM_NO = ROOM.ROOM_NO))",
+                   "CREATE VIEW V_INVOICE AS SELECT ID, TOTAL FROM BOOKING"},
+                  {"ROOM", "SEASON", "BOOKING"}),
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, PRICE NUMERIC(9,2) "
+                   "NOT NULL)",
+                   "CREATE TABLE SEASON (VALID_FROM DATE NOT NULL PRIMARY KEY, FACTOR "
+                   "NUMERIC(4,2) NOT NULL)",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL, NIGHTS SMALLINT NOT "
+                   "NULL)",
+                   "INSERT INTO ROOM VALUES (101, 45000)",
+                   "INSERT INTO SEASON VALUES (DATE '2024-01-01', 1)",
+                   "INSERT INTO BOOKING VALUES (3, 101, DATE '2024-12-01', 1)",
+                   "CREATE VIEW V_SEASON AS SELECT VALID_FROM, FACTOR FROM SEASON",
+                   "CREATE FUNCTION F_FACTOR (AT_DAY DATE) RETURNS NUMERIC(4,2) AS BEGIN RETURN "
+                   "COALESCE((SELECT FIRST 1 FACTOR FROM V_SEASON WHERE VALID_FROM <= :AT_DAY "
+                   "ORDER BY VALID_FROM DESC), 1); END",
+                   "ALTER TABLE BOOKING ADD TOTAL COMPUTED BY (NIGHTS * (SELECT PRICE FROM ROOM "
+                   "WHERE ROOM_NO = BOOKING.ROOM_NO) * F_FACTOR(ARRIVAL))",
+                   "ALTER TABLE ROOM ADD NIGHTS_SOLD COMPUTED BY ((SELECT SUM(NIGHTS) FROM "
+                   "BOOKING WHERE ROOM_NO = ROOM.ROOM_NO))",
+                   "ALTER TABLE ROOM ADD REVENUE COMPUTED BY ((SELECT SUM(TOTAL) FROM BOOKING "
+                   "WHERE ROOM_NO = ROOM.ROOM_NO))",
+                   "CREATE VIEW V_INVOICE AS SELECT ID, TOTAL, TOTAL * 0.27 AS VAT FROM BOOKING"},
+                  {"ROOM", "SEASON", "BOOKING"}),
+         "SELECT ROOM_NO, PRICE, NIGHTS_SOLD FROM ROOM ORDER BY ROOM_NO;\nSELECT VALID_FROM, "
+         "FACTOR FROM SEASON ORDER BY VALID_FROM;\nSELECT ID, ROOM_NO, ARRIVAL, NIGHTS FROM "
+         "BOOKING ORDER BY ID",
+         false, kWhole, kWhole},
+        {"booking: checks added, tightened and dropped over rows that meet them, one reading "
+         "another table",
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2), CONSTRAINT CK_ROOM_BEDS CHECK (BEDS > 0))",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL, ARRIVAL DATE NOT NULL, DEPARTURE DATE NOT NULL, GUESTS SMALLINT, "
+                   "CONSTRAINT CK_BOOKING_DATES CHECK (DEPARTURE >= ARRIVAL), CONSTRAINT "
+                   "CK_BOOKING_GUESTS CHECK (GUESTS < 100))",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)", "INSERT INTO ROOM VALUES (102, 4, "
+                   "NULL)",
+                   "INSERT INTO BOOKING VALUES (1, 101, DATE '2024-07-01', DATE '2024-07-04', 2)",
+                   "INSERT INTO BOOKING VALUES (2, 102, DATE '2024-07-02', DATE '2024-07-03', "
+                   "NULL)"},
+                  {"ROOM", "BOOKING"}),
+         Readable({"CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2), CONSTRAINT CK_ROOM_BEDS CHECK (BEDS BETWEEN 1 AND "
+                   "6), CONSTRAINT CK_ROOM_PRICE CHECK (PRICE IS NULL OR PRICE > 0))",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL, ARRIVAL DATE NOT NULL, DEPARTURE DATE NOT NULL, GUESTS SMALLINT, "
+                   "CONSTRAINT CK_BOOKING_DATES CHECK (DEPARTURE > ARRIVAL), CONSTRAINT "
+                   "CK_BOOKING_ROOM CHECK (GUESTS IS NULL OR EXISTS (SELECT 1 FROM ROOM R WHERE "
+                   "R.ROOM_NO = BOOKING.ROOM_NO AND R.BEDS >= BOOKING.GUESTS)))",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)",
+                   "INSERT INTO BOOKING VALUES (3, 101, DATE '2024-08-01', DATE '2024-08-04', 1)"},
+                  {"ROOM", "BOOKING"}),
+         "SELECT ROOM_NO, BEDS, PRICE FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL, "
+         "DEPARTURE, GUESTS FROM BOOKING ORDER BY ID",
+         false, kWhole, kWhole},
+        {"booking: grants to roles (one with grant option, one on columns), to a user, to "
+         "procedures, a trigger, a view, a package and on a sequence and an exception, added, "
+         "changed and revoked",
+         Readable({"CREATE ROLE R_DESK", "CREATE ROLE R_MANAGER",
+                   "CREATE SEQUENCE SEQ_BOOKING",
+                   "CREATE EXCEPTION E_NO_BOOKING 'no such booking'",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2))",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL)",
+                   "CREATE TABLE BOOKING_LOG (BOOKING_ID INTEGER, CHANGED TIMESTAMP)",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)",
+                   "INSERT INTO BOOKING VALUES (1, 101, DATE '2024-07-01')",
+                   "INSERT INTO BOOKING_LOG VALUES (1, TIMESTAMP '2024-06-01 12:00:00')",
+                   "CREATE VIEW V_OCCUPANCY AS SELECT R.ROOM_NO, COUNT(B.ID) AS BOOKINGS FROM "
+                   "ROOM R LEFT JOIN BOOKING B ON B.ROOM_NO = R.ROOM_NO GROUP BY R.ROOM_NO",
+                   "CREATE PROCEDURE P_CANCEL (ID INTEGER) AS BEGIN DELETE FROM BOOKING WHERE ID "
+                   "= :ID; IF (ROW_COUNT = 0) THEN EXCEPTION E_NO_BOOKING; END",
+                   "CREATE TRIGGER TR_BOOKING_AU FOR BOOKING AFTER UPDATE AS BEGIN INSERT INTO "
+                   "BOOKING_LOG VALUES (NEW.ID, CURRENT_TIMESTAMP); END",
+                   "CREATE PACKAGE PK_DESK AS BEGIN FUNCTION NEXT_ID RETURNS INTEGER; END",
+                   "CREATE PACKAGE BODY PK_DESK AS BEGIN FUNCTION NEXT_ID RETURNS INTEGER AS "
+                   "BEGIN RETURN NEXT VALUE FOR SEQ_BOOKING; END END",
+                   "GRANT SELECT ON ROOM TO R_DESK",
+                   "GRANT SELECT, INSERT, UPDATE ON BOOKING TO R_DESK",
+                   "GRANT UPDATE (PRICE) ON ROOM TO R_MANAGER WITH GRANT OPTION",
+                   "GRANT EXECUTE ON PROCEDURE P_CANCEL TO R_MANAGER",
+                   "GRANT DELETE ON BOOKING TO PROCEDURE P_CANCEL",
+                   "GRANT INSERT ON BOOKING_LOG TO TRIGGER TR_BOOKING_AU",
+                   "GRANT SELECT ON BOOKING TO VIEW V_OCCUPANCY",
+                   "GRANT USAGE ON EXCEPTION E_NO_BOOKING TO PROCEDURE P_CANCEL",
+                   "GRANT R_DESK TO USER ANNA"},
+                  {"ROOM", "BOOKING", "BOOKING_LOG"}),
+         Readable({"CREATE ROLE R_DESK", "CREATE ROLE R_MANAGER", "CREATE ROLE R_AUDIT",
+                   "CREATE SEQUENCE SEQ_BOOKING",
+                   "CREATE EXCEPTION E_NO_BOOKING 'no such booking'",
+                   "CREATE TABLE ROOM (ROOM_NO SMALLINT NOT NULL PRIMARY KEY, BEDS SMALLINT NOT "
+                   "NULL, PRICE NUMERIC(9,2))",
+                   "CREATE TABLE BOOKING (ID INTEGER NOT NULL PRIMARY KEY, ROOM_NO SMALLINT NOT "
+                   "NULL REFERENCES ROOM (ROOM_NO), ARRIVAL DATE NOT NULL)",
+                   "CREATE TABLE BOOKING_LOG (BOOKING_ID INTEGER, CHANGED TIMESTAMP)",
+                   "INSERT INTO ROOM VALUES (101, 2, 45000)",
+                   "CREATE VIEW V_OCCUPANCY AS SELECT R.ROOM_NO, COUNT(B.ID) AS BOOKINGS FROM "
+                   "ROOM R LEFT JOIN BOOKING B ON B.ROOM_NO = R.ROOM_NO GROUP BY R.ROOM_NO",
+                   "CREATE PROCEDURE P_CANCEL (ID INTEGER) AS BEGIN DELETE FROM BOOKING WHERE ID "
+                   "= :ID; IF (ROW_COUNT = 0) THEN EXCEPTION E_NO_BOOKING; END",
+                   "CREATE TRIGGER TR_BOOKING_AU FOR BOOKING AFTER UPDATE AS BEGIN INSERT INTO "
+                   "BOOKING_LOG VALUES (NEW.ID, CURRENT_TIMESTAMP); END",
+                   "CREATE PACKAGE PK_DESK AS BEGIN FUNCTION NEXT_ID RETURNS INTEGER; END",
+                   "CREATE PACKAGE BODY PK_DESK AS BEGIN FUNCTION NEXT_ID RETURNS INTEGER AS "
+                   "BEGIN RETURN NEXT VALUE FOR SEQ_BOOKING; END END",
+                   "GRANT SELECT ON ROOM TO R_DESK WITH GRANT OPTION",
+                   "GRANT SELECT, UPDATE ON BOOKING TO R_DESK",
+                   "GRANT UPDATE (PRICE, BEDS) ON ROOM TO R_MANAGER",
+                   "GRANT EXECUTE ON PROCEDURE P_CANCEL TO R_MANAGER",
+                   "GRANT EXECUTE ON PROCEDURE P_CANCEL TO R_DESK",
+                   "GRANT DELETE, SELECT ON BOOKING TO PROCEDURE P_CANCEL",
+                   "GRANT INSERT ON BOOKING_LOG TO TRIGGER TR_BOOKING_AU",
+                   "GRANT SELECT ON BOOKING TO VIEW V_OCCUPANCY",
+                   "GRANT SELECT ON V_OCCUPANCY TO R_AUDIT",
+                   "GRANT EXECUTE ON PACKAGE PK_DESK TO R_DESK",
+                   "GRANT USAGE ON SEQUENCE SEQ_BOOKING TO PACKAGE PK_DESK",
+                   "GRANT R_DESK TO USER ANNA", "GRANT R_AUDIT TO USER PETER"},
+                  {"ROOM", "BOOKING", "BOOKING_LOG"}),
+         "SELECT ROOM_NO, BEDS, PRICE FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL "
+         "FROM BOOKING ORDER BY ID",
+         false, kWhole, kWhole},
+        {"hr: comments on a domain, table, column, view, view column, procedure, parameter, "
+         "function, package, exception, sequence, index, trigger and role added, changed and "
+         "removed",
+         Readable({"CREATE ROLE R_HR", "CREATE DOMAIN D_MONEY NUMERIC(12,2)",
+                   "CREATE SEQUENCE SEQ_EMP", "CREATE EXCEPTION E_PAY 'pay'",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), "
+                   "SALARY D_MONEY)",
+                   "INSERT INTO EMPLOYEE VALUES (1, 'Kovács Anna', 2400)",
+                   "CREATE INDEX IX_EMP_NAME ON EMPLOYEE (NAME)",
+                   "CREATE VIEW V_EMP AS SELECT ID, NAME FROM EMPLOYEE",
+                   "CREATE PROCEDURE P_PAY (ID INTEGER) RETURNS (SALARY D_MONEY) AS BEGIN SELECT "
+                   "SALARY FROM EMPLOYEE WHERE ID = :ID INTO :SALARY; SUSPEND; END",
+                   "CREATE FUNCTION F_NET (GROSS D_MONEY) RETURNS D_MONEY AS BEGIN RETURN GROSS * "
+                   "0.665; END",
+                   "CREATE PACKAGE PK_HR AS BEGIN FUNCTION ONE RETURNS INTEGER; END",
+                   "CREATE PACKAGE BODY PK_HR AS BEGIN FUNCTION ONE RETURNS INTEGER AS BEGIN "
+                   "RETURN 1; END END",
+                   "CREATE TRIGGER TR_EMP FOR EMPLOYEE BEFORE INSERT AS BEGIN NEW.NAME = "
+                   "TRIM(NEW.NAME); END",
+                   "COMMENT ON DOMAIN D_MONEY IS 'pénz'", "COMMENT ON TABLE EMPLOYEE IS 'régi'",
+                   "COMMENT ON COLUMN EMPLOYEE.SALARY IS 'bruttó'",
+                   "COMMENT ON VIEW V_EMP IS 'nézet'", "COMMENT ON COLUMN V_EMP.NAME IS 'név'",
+                   "COMMENT ON PROCEDURE P_PAY IS 'fizetés'",
+                   "COMMENT ON PROCEDURE PARAMETER P_PAY.ID IS 'azonosító'",
+                   "COMMENT ON SEQUENCE SEQ_EMP IS 'sorszám'",
+                   "COMMENT ON INDEX IX_EMP_NAME IS 'név szerint'"},
+                  {"EMPLOYEE"}),
+         Readable({"CREATE ROLE R_HR", "CREATE DOMAIN D_MONEY NUMERIC(12,2)",
+                   "CREATE SEQUENCE SEQ_EMP", "CREATE EXCEPTION E_PAY 'pay'",
+                   "CREATE TABLE EMPLOYEE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), "
+                   "SALARY D_MONEY)",
+                   "CREATE INDEX IX_EMP_NAME ON EMPLOYEE (NAME)",
+                   "CREATE VIEW V_EMP AS SELECT ID, NAME FROM EMPLOYEE",
+                   "CREATE PROCEDURE P_PAY (ID INTEGER) RETURNS (SALARY D_MONEY) AS BEGIN SELECT "
+                   "SALARY FROM EMPLOYEE WHERE ID = :ID INTO :SALARY; SUSPEND; END",
+                   "CREATE FUNCTION F_NET (GROSS D_MONEY) RETURNS D_MONEY AS BEGIN RETURN GROSS * "
+                   "0.665; END",
+                   "CREATE PACKAGE PK_HR AS BEGIN FUNCTION ONE RETURNS INTEGER; END",
+                   "CREATE PACKAGE BODY PK_HR AS BEGIN FUNCTION ONE RETURNS INTEGER AS BEGIN "
+                   "RETURN 1; END END",
+                   "CREATE TRIGGER TR_EMP FOR EMPLOYEE BEFORE INSERT AS BEGIN NEW.NAME = "
+                   "TRIM(NEW.NAME); END",
+                   "COMMENT ON DOMAIN D_MONEY IS 'pénz, forintban'",
+                   "COMMENT ON TABLE EMPLOYEE IS 'dolgozók'",
+                   "COMMENT ON COLUMN V_EMP.NAME IS 'teljes név'",
+                   "COMMENT ON PROCEDURE PARAMETER P_PAY.SALARY IS 'bruttó fizetés'",
+                   "COMMENT ON FUNCTION F_NET IS 'nettó'",
+                   "COMMENT ON FUNCTION PARAMETER F_NET.GROSS IS 'bruttó'",
+                   "COMMENT ON PACKAGE PK_HR IS 'személyügy'",
+                   "COMMENT ON EXCEPTION E_PAY IS 'bérhiba'",
+                   "COMMENT ON TRIGGER TR_EMP IS 'név rendezése'",
+                   "COMMENT ON ROLE R_HR IS 'személyügyesek'",
+                   "COMMENT ON INDEX IX_EMP_NAME IS 'név szerint'"},
+                  {"EMPLOYEE"}),
+         "SELECT ID, NAME, SALARY FROM EMPLOYEE ORDER BY ID", false, kWhole, kWhole},
+
+        // --- Many of these at once.
+        {"staff: a domain widened, a primary key moved, a column renamed, a table split, a "
+         "foreign key added, NOT NULL with a default over NULLs, an exception dropped, a "
+         "function's, a procedure's and a package header's parameters changed, the view under "
+         "two others replaced, allowed",
+         Staff(false), Staff(true), kStaffRows, true, kWhole, kWhole},
+        {"staff: the same changes, held back",
+         Staff(false), Staff(true), kStaffRows, false, kIncomplete, kIncomplete},
+        {"booking: a key domain widened, a collation changed, a column moved onto a NOT NULL "
+         "domain over NULLs, a foreign key and a check added, two tables merged, an identity "
+         "added to an empty table, an exception replaced, a procedure's and a package header's "
+         "parameters changed, allowed",
+         Booking(false), Booking(true), kBookingRows, true, kWhole, kWhole},
     };
     return pairs;
 }
@@ -894,8 +2265,8 @@ TEST_P(SchemaPairs, AreMadeAlikeInBothDirections) {
     const SchemaPair& pair = Pairs()[GetParam()];
     SCOPED_TRACE(pair.name);
     const std::string left = Path("L.FDB"), right = Path("R.FDB");
-    fixture::CreateDatabase(left, 3, pair.left);
-    fixture::CreateDatabase(right, 3, pair.right);
+    fixture::CreateDatabase(left, pair.dialect, pair.left);
+    fixture::CreateDatabase(right, pair.dialect, pair.right);
     {
         SCOPED_TRACE("LEFT made like RIGHT");
         Align(left, right, pair, pair.leftToRight);
@@ -903,6 +2274,31 @@ TEST_P(SchemaPairs, AreMadeAlikeInBothDirections) {
     {
         SCOPED_TRACE("RIGHT made like LEFT");
         Align(right, left, pair, pair.rightToLeft);
+    }
+}
+
+// A table whose kind changes (made a global temporary table, or back) is refused by name in
+// both directions, in the script and on stderr, even with --allow-data-loss.
+TEST_F(KvarnelDiffScript, ATableWhoseKindChangesIsRefusedByName) {
+    const std::string name = "a table with rows made a global temporary table";
+    const SchemaPair* pair = nullptr;
+    for (const auto& p : Pairs()) {
+        if (std::string(p.name).starts_with(name)) pair = &p;
+    }
+    ASSERT_NE(pair, nullptr);
+    const std::string left = Path("L.FDB"), right = Path("R.FDB");
+    fixture::CreateDatabase(left, pair->dialect, pair->left);
+    fixture::CreateDatabase(right, pair->dialect, pair->right);
+    for (const auto& [from, to] : {std::pair{left, right}, std::pair{right, left}}) {
+        SCOPED_TRACE(from);
+        const ProgramRun r = Script(from, to);
+        EXPECT_EQ(r.status, kIncomplete) << r.err << r.out;
+        EXPECT_NE(r.out.find("\n-- NEM MEGOLDHATÓ: WORK_QUEUE: "), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("FIGYELEM: nem megoldható: WORK_QUEUE: "), std::string::npos) << r.err;
+        // Nothing live makes, drops or rebuilds the table.
+        for (const auto& line : LiveLines(r.out)) {
+            EXPECT_EQ(line.find("TABLE \"WORK_QUEUE\""), std::string::npos) << line;
+        }
     }
 }
 
