@@ -260,6 +260,21 @@ private:
     }
     std::string ColumnDefinition(const Column& c, const std::string& name) const;
     std::string ParameterDefinition(const Parameter& p, bool resolved) const;
+    // Parameters written as plain types keep their defaults (a routine made early for the
+    // computed columns that call it with fewer arguments).
+    mutable bool keepDefaults_ = false;
+    std::string EarlyProcedureText(const Procedure& p) const {
+        keepDefaults_ = true;
+        std::string text = ProcedureText(p, true, true);
+        keepDefaults_ = false;
+        return text;
+    }
+    std::string EarlyFunctionText(const Function& f) const {
+        keepDefaults_ = true;
+        std::string text = FunctionText(f, true, true);
+        keepDefaults_ = false;
+        return text;
+    }
     std::string ProcedureText(const Procedure& p, bool stub, bool resolved) const;
     std::string FunctionText(const Function& f, bool stub, bool resolved) const;
     std::string LegacyFunctionText(const Function& f) const;
@@ -317,6 +332,17 @@ private:
         return !recorded && Mentions(tokens);
     }
     std::set<std::string> touchedObjects_;
+    // A package's header changes: so do its routines, by which the catalogue names what calls
+    // them (PACKAGE.NAME).
+    void TouchPackage(const std::string& package) {
+        Touch(package);
+        for (const auto& p : L.procedures) {
+            if (p.package == package) touchedObjects_.insert(p.name);
+        }
+        for (const auto& f : L.functions) {
+            if (f.package == package) touchedObjects_.insert(f.name);
+        }
+    }
     mutable std::map<std::pair<schema::DependencyKind, std::string>,
                      std::vector<const schema::Dependency*>>
         leftUses_;
@@ -348,13 +374,6 @@ private:
         return tokens;
     }
 
-    // Whether the model's computed column (TABLE.COLUMN) reads a view, by the catalogue.
-    static bool ReadsView(const Model& m, const std::string& column) {
-        return std::any_of(m.dependencies.begin(), m.dependencies.end(), [&](const auto& d) {
-            return d.dependentKind == schema::DependencyKind::Column && d.dependent == column &&
-                   d.usedKind == schema::DependencyKind::View;
-        });
-    }
     // Whether anything of the model reads the table's column, by the catalogue.
     static bool Read(const Model& m, const std::string& table, const std::string& column) {
         return std::any_of(m.dependencies.begin(), m.dependencies.end(), [&](const auto& d) {
@@ -363,12 +382,33 @@ private:
     }
     // Whether RIGHT's computed column reads a view the script makes (new, or not as LEFT has
     // it).
+    // Or another table's column that the script adds or makes again (a new column, or a
+    // computed one, which may be dropped and added again).
     bool ReadsMadeView(const std::string& column) const {
+        const std::string own = column.substr(0, column.rfind('.'));
         for (const auto& d : R.dependencies) {
-            if (d.dependentKind != schema::DependencyKind::Column || d.dependent != column ||
-                d.usedKind != schema::DependencyKind::View) {
+            if (d.dependentKind != schema::DependencyKind::Column || d.dependent != column) {
                 continue;
             }
+            if (d.usedKind == schema::DependencyKind::Table && d.used != own &&
+                !d.usedColumn.empty()) {
+                const auto lt = std::find_if(L.tables.begin(), L.tables.end(),
+                                             [&](const Table& t) { return t.name == d.used; });
+                const auto rt = std::find_if(R.tables.begin(), R.tables.end(),
+                                             [&](const Table& t) { return t.name == d.used; });
+                if (lt == L.tables.end() || rt == R.tables.end()) continue;
+                const auto lc = std::find_if(lt->columns.begin(), lt->columns.end(),
+                                             [&](const Column& c) { return c.name == d.usedColumn; });
+                const auto rc = std::find_if(rt->columns.begin(), rt->columns.end(),
+                                             [&](const Column& c) { return c.name == d.usedColumn; });
+                if (lc == lt->columns.end() ||
+                    (rc != rt->columns.end() && rc->computedSource &&
+                     (!lc->computedSource || Src(lc->computedSource) != Src(rc->computedSource)))) {
+                    return true;
+                }
+                continue;
+            }
+            if (d.usedKind != schema::DependencyKind::View) continue;
             const auto l = std::find_if(L.views.begin(), L.views.end(),
                                         [&](const View& v) { return v.name == d.used; });
             const auto r = std::find_if(R.views.begin(), R.views.end(),
@@ -380,6 +420,27 @@ private:
         return false;
     }
     std::set<std::string> lateColumns_;  // tables with such columns
+    // Whether LEFT's computed column calls a packaged routine whose package's header changes or
+    // goes: the package is dropped whole, and the column with it first.
+    bool CallsChangedHeader(const std::string& column) const {
+        for (const auto& d : L.dependencies) {
+            if (d.dependentKind != schema::DependencyKind::Column || d.dependent != column ||
+                (d.usedKind != schema::DependencyKind::Function &&
+                 d.usedKind != schema::DependencyKind::Procedure)) {
+                continue;
+            }
+            const auto dot = d.used.find('.');
+            if (dot == std::string::npos) continue;
+            const std::string package = d.used.substr(0, dot);
+            const auto l = std::find_if(L.packages.begin(), L.packages.end(),
+                                        [&](const Package& p) { return p.name == package; });
+            const auto r = std::find_if(R.packages.begin(), R.packages.end(),
+                                        [&](const Package& p) { return p.name == package; });
+            if (l == L.packages.end()) continue;
+            if (r == R.packages.end() || Src(l->headerSource) != Src(r->headerSource)) return true;
+        }
+        return false;
+    }
 
     // Whether LEFT has the column in a key or an index.
     bool Indexed(const std::string& table, const std::string& column) const {
@@ -787,9 +848,13 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 if (s->action == Action::Create) join(*s, group);
             }
         }
+        // Only the index made: LEFT's index of the same name, on columns that go, goes before
+        // them whatever waits.
         for (const auto& i : R.indexes) {
             const int group = waitsOn(i.table, i.segments);
-            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) join(*s, group);
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action != Action::Drop) join(*s, group);
+            }
         }
         for (auto& [key, statements] : byObject) {
             switch (key.first) {
@@ -1116,7 +1181,7 @@ std::string Generator::ParameterDefinition(const Parameter& p, bool resolved) co
         text += (p.typeOf ? "TYPE OF " : "") + N(p.domain);
     }
     if (p.notNull && !resolved) text += " NOT NULL";
-    if (p.defaultSource && !resolved) text += " " + Written(p.defaultSource);
+    if (p.defaultSource && (!resolved || keepDefaults_)) text += " " + Written(p.defaultSource);
     return text;
 }
 
@@ -1594,14 +1659,15 @@ void Generator::Basics() {
                                  : "ALTER DOMAIN " + name + " DROP DEFAULT");
         }
         if (d.notNull != r->notNull) {
-            auto& set = Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
-                            "ALTER DOMAIN " + name + (r->notNull ? " SET NOT NULL" : " DROP NOT NULL"));
             // The engine checks every column of the domain that is not NOT NULL by itself; the
-            // tables are all still there when the domain changes.
+            // tables are all still there when the domain changes. Over NULLs counted, with a
+            // default on RIGHT (the column's own, else the domain's), the NULLs get it first,
+            // which is all that changes; their tables' triggers are quiet meanwhile.
+            std::optional<long long> nulls = 0;
+            std::vector<std::string> columns;
+            std::vector<Premise> premises;
+            std::vector<std::tuple<std::string, std::string, long long>> holding;
             if (r->notNull && data_ != nullptr) {
-                std::optional<long long> nulls = 0;
-                std::vector<std::string> columns;
-                std::vector<Premise> premises;
                 for (const auto& t : L.tables) {
                     for (const auto& c : t.columns) {
                         if (c.domain != d.name || c.notNull || c.computedSource) continue;
@@ -1609,8 +1675,44 @@ void Generator::Basics() {
                         const auto n = Nulls(t.name, c.name);
                         nulls = nulls && n ? std::optional<long long>(*nulls + *n) : std::nullopt;
                         premises.push_back(NullsOf(t.name, c.name));
+                        if (n && *n > 0) holding.emplace_back(t.name, c.name, *n);
                     }
                 }
+            }
+            const auto rightDefault = [&](const std::string& table,
+                                          const std::string& column) -> OptionalText {
+                for (const auto& t : R.tables) {
+                    if (t.name != table) continue;
+                    for (const auto& c : t.columns) {
+                        if (c.name == column && c.defaultSource) return c.defaultSource;
+                    }
+                }
+                return r->defaultSource;
+            };
+            bool filled = nulls && *nulls > 0;
+            for (const auto& [table, column, n] : holding) {
+                filled = filled && rightDefault(table, column).has_value();
+            }
+            if (filled) {
+                group_ = ++groups_;
+                for (const auto& [table, column, n] : holding) {
+                    auto& fill = Add(kBasics, ObjectKind::Column, table + "." + column,
+                                     Action::Alter,
+                                     "UPDATE " + N(table) + " SET " + N(column) + " = " +
+                                         DefaultValue(rightDefault(table, column)) + " WHERE " +
+                                         N(column) + " IS NULL");
+                    fill.commitAfter = true;
+                    copiedTables_.insert(table);
+                    Lose(fill, Loss::NotNullOverNulls,
+                         "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
+                             Joined(columns) + ") " + Count(nulls) +
+                             " NULL érték van: ezek a JOBB oldali alapértéket kapják.");
+                }
+            }
+            auto& set = Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,
+                            "ALTER DOMAIN " + name + (r->notNull ? " SET NOT NULL" : " DROP NOT NULL"));
+            group_ = 0;
+            if (r->notNull && data_ != nullptr && !filled) {
                 if (!nulls || *nulls > 0) {
                     LoseOverRows(set, Loss::NotNullOverNulls, nulls,
                          "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
@@ -1871,7 +1973,8 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         }
         if (computed) {
             way[c.name] =
-                Src(c.computedSource) == Src(n->computedSource) && SameType((*c.type), (*n->type))
+                Src(c.computedSource) == Src(n->computedSource) &&
+                        SameType((*c.type), (*n->type)) && !CallsChangedHeader(label(c.name))
                     ? Way::Keep
                     : Way::Rebuild;
             continue;
@@ -2100,10 +2203,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             continue;
         }
         // Before any table changes: a computed column may read another table's columns. One
-        // that reads a view, and that nothing reads, goes before the views let go of.
+        // that nothing reads goes first of all, before the views and routines it may read are
+        // let go of.
         ++formatChanges_[l.name];
-        const Phase phase = ReadsView(L, label(c.name)) && !Read(L, l.name, c.name) ? kRelease
-                                                                                     : kDropEarly;
+        const Phase phase =
+            !L.dependencies.empty() && !Read(L, l.name, c.name) ? kRelease : kDropEarly;
         Add(phase, ObjectKind::Column, label(c.name),
             way[c.name] == Way::Drop ? Action::Drop : Action::Rebuild,
             "ALTER TABLE " + table + " DROP " + N(c.name))
@@ -2135,6 +2239,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                              "ALTER TABLE " + table + " DROP " + N(c.name)));
         const auto values = Values(l.name, c.name);
         const auto rows = Rows(l.name);
+        // A column without a value loses nothing: the guard counts again that it has none.
+        if (values && *values == 0) {
+            Rely(s, Premise::Column(CountKind::Values, l.name, c.name), values);
+            continue;
+        }
         Lose(s, Loss::DroppedColumn,
              "A(z) " + label(c.name) + " oszlop eldobásával " + Count(values) +
                  " nem NULL értéke elvész (" + Count(rows) + " sorból).");
@@ -2715,7 +2824,7 @@ void Generator::Code() {
     }
     for (const auto& p : L.packages) {
         const Package* r = Find(rpk, p.name);
-        if (r == nullptr || Src(p.headerSource) != Src(r->headerSource)) Touch(p.name);
+        if (r == nullptr || Src(p.headerSource) != Src(r->headerSource)) TouchPackage(p.name);
     }
     for (const auto& v : L.views) {
         const View* r = Find(rv, v.name);
@@ -2818,7 +2927,7 @@ void Generator::Code() {
                 continue;
             }
             headerReleased.insert(p.name);
-            Touch(p.name);
+            TouchPackage(p.name);
             more = true;
         }
     }
@@ -3072,18 +3181,23 @@ void Generator::Code() {
             if (d.checkSource) domainCalls.merge(SourceTokens(*d.checkSource));
         }
     }
-    const auto typesOfColumns = [](const std::vector<Parameter>& parameters) {
-        return std::any_of(parameters.begin(), parameters.end(),
-                           [](const Parameter& a) { return !a.typeOfColumn.empty(); });
-    };
     for (const auto* p : procedures) {
         if (!p->engine.empty()) continue;
         const Procedure* l = Find(lp, p->name);
-        const bool early = computedCalls.count(p->name) != 0 && !typesOfColumns(p->parameters) &&
+        const bool early = computedCalls.count(p->name) != 0 &&
                            (l == nullptr || ProcedureText(*l, true, true) !=
                                                 ProcedureText(*p, true, true));
-        Add(early ? kEarlyStubs : kStubs, ObjectKind::Procedure, p->name,
-            l != nullptr ? Action::Alter : Action::Create, ProcedureText(*p, true, false), true);
+        // Made early, its parameters are written as plain types: a domain or a column they
+        // take the type of may be made (again) only later. Its own stub follows with the rest.
+        if (early) {
+            Add(kEarlyStubs, ObjectKind::Procedure, p->name,
+                l != nullptr ? Action::Alter : Action::Create, EarlyProcedureText(*p), true);
+        }
+        if (!early || EarlyProcedureText(*p) != ProcedureText(*p, true, false)) {
+            Add(kStubs, ObjectKind::Procedure, p->name,
+                l != nullptr || early ? Action::Alter : Action::Create,
+                ProcedureText(*p, true, false), true);
+        }
         redefinedRoutines_.insert(p->name);
     }
     const auto lc = ByName(L.collations);
@@ -3096,7 +3210,6 @@ void Generator::Code() {
         bool early = signature && computedCalls.count(f->name) != 0;
         bool earliest = fresh && domainCalls.count(f->name) != 0;
         for (const auto& a : f->arguments) {
-            early = early && a.typeOfColumn.empty();
             const std::string& collation = a.type.collation;
             earliest = earliest && a.typeOfColumn.empty() && a.domain.empty() &&
                        (collation.empty() || collation == a.type.characterSet ||
@@ -3104,9 +3217,22 @@ void Generator::Code() {
                         std::none_of(R.collations.begin(), R.collations.end(),
                                      [&](const auto& c) { return c.name == collation; }));
         }
-        Add(earliest ? kEarliestStubs : early ? kEarlyStubs : kStubs, ObjectKind::Function, f->name,
-            Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
-            true);
+        if (earliest) {
+            Add(kEarliestStubs, ObjectKind::Function, f->name,
+                Find(lf, f->name) ? Action::Alter : Action::Create, FunctionText(*f, true, false),
+                true);
+        } else if (early) {
+            // As a procedure made early: plain types first, its own stub with the rest.
+            Add(kEarlyStubs, ObjectKind::Function, f->name,
+                Find(lf, f->name) ? Action::Alter : Action::Create, EarlyFunctionText(*f),
+                true);
+        }
+        if ((!earliest && !early) ||
+            (early && EarlyFunctionText(*f) != FunctionText(*f, true, false))) {
+            Add(kStubs, ObjectKind::Function, f->name,
+                Find(lf, f->name) || early ? Action::Alter : Action::Create,
+                FunctionText(*f, true, false), true);
+        }
         redefinedRoutines_.insert(f->name);
     }
     for (const auto& p : R.packages) {
