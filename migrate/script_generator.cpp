@@ -2254,9 +2254,34 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         const Column& n = *Find(rc, c.name);
         const std::string column = N(c.name);
         if (c.domain != n.domain || !SameType((*c.type), (*n.type))) {
+            // Onto a NOT NULL domain over NULLs counted, with a default on RIGHT (the column's
+            // own, else the domain's): the NULLs get it first, which is all that changes; the
+            // table's triggers are quiet meanwhile.
+            const bool ontoNotNull = !n.domain.empty() && DomainNotNull(R, n.domain) &&
+                                     !c.notNull &&
+                                     (c.domain.empty() || !DomainNotNull(L, c.domain));
+            const auto nulls = ontoNotNull ? Nulls(l.name, c.name) : std::nullopt;
+            const OptionalText& fill =
+                n.defaultSource ? n.defaultSource : DomainDefault(R, n.domain);
+            const bool filled = ontoNotNull && nulls && *nulls > 0 && fill;
+            if (filled) {
+                group_ = ++groups_;
+                auto& update = *count(Add(kTables, ObjectKind::Column, label(c.name),
+                                          Action::Alter,
+                                          "UPDATE " + table + " SET " + column + " = " +
+                                              DefaultValue(fill) + " WHERE " + column +
+                                              " IS NULL"));
+                update.commitAfter = true;
+                copiedTables_.insert(l.name);
+                Lose(update, Loss::NotNullOverNulls,
+                     "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
+                         " doménre kerül, de " + Count(nulls) + " sora NULL (" +
+                         Count(Rows(l.name)) + " sorból): ezek a JOBB oldali alapértéket kapják.");
+            }
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
                                      (n.domain.empty() ? Type((*n.type)) : N(n.domain))));
+            group_ = 0;
             // In place only over values that all fit, counted; the engine checks none: the
             // guard counts again.
             const auto retyped = retypedDomains_.find(c.domain);
@@ -2265,10 +2290,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 Rely(s, Premise::Misfits(l.name, c.name, *n.type), 0);
             }
             // A domain that is NOT NULL makes its new column so: the engine checks the rows.
-            if (!n.domain.empty() && DomainNotNull(R, n.domain) && !c.notNull &&
-                (c.domain.empty() || !DomainNotNull(L, c.domain))) {
-                OntoNotNullDomain(s, l.name, c.name, n.domain);
-            }
+            if (ontoNotNull && !filled) OntoNotNullDomain(s, l.name, c.name, n.domain);
         }
         if (c.defaultSource != n.defaultSource) {
             count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,

@@ -2825,9 +2825,18 @@ TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
     fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
     for (const bool allow : {false, true}) {
         SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
+        // Allowed, T.C's NULL gets the new domain's default (its warning says so) and the
+        // column moves; U.CITY's narrowing over a value too long waits all the same.
         const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
                                        Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
-                                       "SELECT ID, C FROM T ORDER BY ID;\nSELECT ID, CITY FROM U");
+                                       allow ? "SELECT ID, C FROM T WHERE ID <> 1 ORDER BY "
+                                               "ID;\nSELECT ID, CITY FROM U"
+                                             : "SELECT ID, C FROM T ORDER BY ID;\nSELECT ID, "
+                                               "CITY FROM U");
+        if (allow) {
+            EXPECT_NE(Rows(Path("ALLOWED.FDB"), "SELECT C FROM T WHERE ID = 1").find(" 0"),
+                      std::string::npos);
+        }
         EXPECT_EQ(r.status, 3) << r.err << r.out;
         EXPECT_NE(r.err.find("not-null-over-nulls: A(z) T.C"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("narrowed-type: A(z) U.CITY"), std::string::npos) << r.err;

@@ -2262,9 +2262,7 @@ const std::vector<SchemaPair>& Pairs() {
          "domain over NULLs, a foreign key and a check added, two tables merged, an identity "
          "added to an empty table, an exception replaced, a procedure's and a package header's "
          "parameters changed, allowed",
-         Booking(false), Booking(true), kBookingRows, true, kWhole, kWhole, 3,
-         "a column moved onto a NOT NULL domain over NULLs is held back even with "
-         "--allow-data-loss: its NULLs are not given the domain's default first"},
+         Booking(false), Booking(true), kBookingRows, true, kWhole, kWhole},
     };
     return pairs;
 }
