@@ -2193,6 +2193,34 @@ protected:
         return n;
     }
 
+    // Once waitFor stands in the copy's directory (and, for script.sql, isql runs on it: its
+    // command line names the copy), the signal stops the running kvarnel-diff: it ends by it,
+    // says so, and leaves neither a copy nor a process behind. Polls every pollMs, at most
+    // polls times.
+    static void StopsAndLeavesNothing(QProcess& p, const std::string& tmp, int signal,
+                                      const char* name, const char* waitFor, int polls,
+                                      int pollMs) {
+        bool seen = false;
+        for (int i = 0; i < polls && !seen && p.state() == QProcess::Running; ++i) {
+            for (const auto& copy : Copies(tmp)) {
+                std::error_code ignored;
+                seen = seen || std::filesystem::exists(copy / waitFor, ignored);
+            }
+            if (seen && std::string(waitFor) == "script.sql") seen = ProcessesNaming(tmp) > 0;
+            if (!seen) QThread::msleep(static_cast<unsigned long>(pollMs));
+        }
+        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_NE(p.readAllStandardError().toStdString().find(std::string("a(z) ") + name +
+                                                              " jelzés.\n"),
+                  std::string::npos);
+        EXPECT_TRUE(Copies(tmp).empty());
+        EXPECT_EQ(ProcessesNaming(tmp), 0);
+    }
+
     static std::unique_ptr<fixture::TempDir> shared;
 };
 
@@ -2213,28 +2241,7 @@ TEST_F(BigPair, ASignalLeavesNoCopyAndNoIsql) {
         std::filesystem::create_directories(tmp);
         QProcess p;
         StartVerify(p, Left(), Right(), tmp);
-        bool seen = false;
-        for (int i = 0; i < 6000 && !seen && p.state() == QProcess::Running; ++i) {
-            for (const auto& copy : Copies(tmp)) {
-                std::error_code ignored;
-                seen = seen || std::filesystem::exists(copy / stop.waitFor, ignored);
-            }
-            // isql started: its command line names the copy.
-            if (seen && std::string(stop.waitFor) == "script.sql") {
-                seen = ProcessesNaming(tmp) > 0;
-            }
-            if (!seen) QThread::msleep(5);
-        }
-        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
-        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), stop.signal), 0);
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 128 + stop.signal);
-        EXPECT_NE(p.readAllStandardError().toStdString().find(
-                      std::string("a(z) ") + stop.name + " jelzés.\n"),
-                  std::string::npos);
-        EXPECT_TRUE(Copies(tmp).empty());
-        EXPECT_EQ(ProcessesNaming(tmp), 0);
+        StopsAndLeavesNothing(p, tmp, stop.signal, stop.name, stop.waitFor, 6000, 5);
     }
 }
 
@@ -2305,27 +2312,7 @@ TEST_F(BigRows, ASignalLeavesNoBackupNoCopyAndNoIsql) {
         std::filesystem::create_directories(tmp);
         QProcess p;
         StartVerify(p, Left(), Right(), tmp, {"--verify=data"});
-        bool seen = false;
-        for (int i = 0; i < 20000 && !seen && p.state() == QProcess::Running; ++i) {
-            for (const auto& copy : Copies(tmp)) {
-                std::error_code ignored;
-                seen = seen || std::filesystem::exists(copy / stop.waitFor, ignored);
-            }
-            if (seen && std::string(stop.waitFor) == "script.sql") {
-                seen = ProcessesNaming(tmp) > 0;
-            }
-            if (!seen) QThread::msleep(1);
-        }
-        ASSERT_TRUE(seen) << p.readAllStandardError().toStdString();
-        ASSERT_EQ(kill(static_cast<pid_t>(p.processId()), stop.signal), 0);
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 128 + stop.signal);
-        EXPECT_NE(p.readAllStandardError().toStdString().find(
-                      std::string("a(z) ") + stop.name + " jelzés.\n"),
-                  std::string::npos);
-        EXPECT_TRUE(Copies(tmp).empty());
-        EXPECT_EQ(ProcessesNaming(tmp), 0);
+        StopsAndLeavesNothing(p, tmp, stop.signal, stop.name, stop.waitFor, 20000, 1);
     }
     // Not stopped, the same run keeps every row through the rebuild.
     const std::string tmp = Path("tmp-rows-whole");
