@@ -138,8 +138,6 @@ private:
         kViews,
         kLateColumns,    // computed columns that read views the script makes
         kLatePositions,  // their tables' columns put in order
-        kBodies,
-        kLateViews,  // views on routines whose bodies are written just before
         kPackageBodies,
         kChecks,        // once the routines they may call are whole
         kLateIndexes,   // indexes on expressions, likewise
@@ -384,7 +382,7 @@ private:
     // it).
     // Or another table's column that the script adds or makes again (a new column, or a
     // computed one, which may be dropped and added again).
-    bool ReadsMadeView(const std::string& column) const {
+    bool ReadsWhatIsMadeLater(const std::string& column) const {
         const std::string own = column.substr(0, column.rfind('.'));
         for (const auto& d : R.dependencies) {
             if (d.dependentKind != schema::DependencyKind::Column || d.dependent != column) {
@@ -442,16 +440,6 @@ private:
         return false;
     }
 
-    // Whether LEFT has the column in a key or an index.
-    bool Indexed(const std::string& table, const std::string& column) const {
-        for (const auto& i : L.indexes) {
-            if (i.table == table &&
-                std::find(i.segments.begin(), i.segments.end(), column) != i.segments.end()) {
-                return true;
-            }
-        }
-        return false;
-    }
     static OptionalText DomainDefault(const Model& m, const std::string& name) {
         for (const auto& d : m.domains) {
             if (d.name == name) return d.defaultSource;
@@ -2345,7 +2333,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             const Column* c = Find(lc, n.name);
             group_ = groupOf.count(n.name) ? groupOf[n.name] : 0;
             // A computed column that reads a view the script makes comes once it is made.
-            const bool late = computed && ReadsMadeView(label(n.name));
+            const bool late = computed && ReadsWhatIsMadeLater(label(n.name));
             if (late) lateColumns_.insert(l.name);
             auto& s = *count(Add(late ? kLateColumns : kTables, ObjectKind::Column, label(n.name),
                                  c == nullptr ? Action::Create : Action::Rebuild,

@@ -8,7 +8,9 @@
 // columns, tables, domains and the rest), then the creates and alters in dependency order
 // (database, collations, domains, sequences, exceptions, roles, tables and columns, keys before
 // foreign keys, checks, indexes, routine stubs with their real parameters, package headers,
-// views, the routines' real bodies, package bodies, triggers), revokes, grants, comments.
+// then views and the routines' real bodies in one order by what each reads, package bodies,
+// triggers), revokes, grants, comments. What uses what comes from the models' dependencies (the
+// catalogue's); a source is scanned for names only where a model records nothing.
 //
 // What the engine cannot change in place (a column to or from computed or identity, a new
 // collation, a type the engine will not convert in place: migrate/type_change.h) is rebuilt: a
