@@ -1,0 +1,347 @@
+// What a held-back statement holds up: the code that reads what it keeps, followed until
+// nothing more waits.
+
+#include "migrate/plan.h"
+
+namespace kvarnel::migrate::plan {
+
+void Generator::HoldUpWhatHeldBackCodeUses() {
+    // The statements by what they change, looked up instead of walked: no statement is added
+    // from here on.
+    std::map<std::pair<ObjectKind, std::string>, std::vector<Statement*>> byObject;
+    for (auto& list : phases_) {
+        for (auto& s : list) byObject[{s.kind, s.object}].push_back(&s);
+    }
+    const auto of = [&](ObjectKind kind, const std::string& object) -> std::vector<Statement*>& {
+        static std::vector<Statement*> none;
+        const auto found = byObject.find({kind, object});
+        return found == byObject.end() ? none : found->second;
+    };
+    const auto join = [&](Statement& waiting, int group) {
+        if (group == 0 || waiting.group == group) return;
+        if (waiting.group == 0) waiting.group = group;
+        JoinGroups(group, waiting.group);
+    };
+    // The group of what waits among the statements of one object: the first with a loss.
+    const auto waitingGroup = [&](ObjectKind kind, const std::string& object) {
+        for (Statement* s : of(kind, object)) {
+            if (s->loss == Loss::None) continue;
+            if (s->group == 0) s->group = ++groups_;
+            return s->group;
+        }
+        return 0;
+    };
+    const auto columnOf = [](const std::string& table, const std::string& column) {
+        return table + "." + column;
+    };
+
+    // A package that stays but loses routines: what goes is their code. Its header, body and
+    // release wait as one, under that loss.
+    for (const auto& lp : L.packages) {
+        if (std::none_of(R.packages.begin(), R.packages.end(),
+                         [&](const Package& p) { return p.name == lp.name; })) {
+            continue;
+        }
+        std::vector<std::string> gone;
+        const auto missing = [&](const auto& left, const auto& right) {
+            for (const auto& routine : left) {
+                if (routine.package != lp.name) continue;
+                const bool kept = std::any_of(right.begin(), right.end(), [&](const auto& other) {
+                    return other.name == routine.name;
+                });
+                if (!kept) gone.push_back(routine.name);
+            }
+        };
+        missing(L.procedures, R.procedures);
+        missing(L.functions, R.functions);
+        if (gone.empty()) continue;
+        const int group = ++groups_;
+        bool warned = false;
+        for (Statement* s : of(ObjectKind::Package, lp.name)) {
+            join(*s, group);
+            if (!warned && s->loss == Loss::None) {
+                Lose(*s, Loss::DroppedRoutine,
+                     "A(z) " + lp.name + " csomagból kikerül: " + Joined(gone) +
+                         "; a kódja elvész.");
+                warned = true;
+            }
+        }
+    }
+
+    // A column stays while a key or an index over it stays: its drop waits with the key's.
+    for (const auto& c : L.constraints) {
+        int group = 0;
+        for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+            if (s->action == Action::Drop) group = s->group;
+        }
+        if (group == 0) continue;
+        for (const auto& column : c.columns) {
+            for (Statement* s : of(ObjectKind::Column, columnOf(c.table, column))) {
+                if (s->action == Action::Drop) join(*s, group);
+            }
+        }
+    }
+
+    // What RIGHT builds on a new column whose add waits, waits with it: its keys and indexes,
+    // and the code, views, checks, comments and grants that name the table and the column,
+    // with every statement of the same object (a routine's stub with its body).
+    if (!heldAdds_.empty()) {
+        const auto waitsOn = [&](const std::string& table, const std::vector<std::string>& columns) {
+            for (const auto& column : columns) {
+                const auto found = heldAdds_.find({table, column});
+                if (found != heldAdds_.end()) return found->second;
+            }
+            return 0;
+        };
+        for (const auto& c : R.constraints) {
+            int group = waitsOn(c.table, c.columns);
+            if (group == 0 && c.kind == ConstraintKind::ForeignKey) {
+                group = waitsOn(c.referencedTable, c.referencedColumns);
+            }
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+        }
+        // Only the index made: LEFT's index of the same name, on columns that go, goes before
+        // them whatever waits.
+        for (const auto& i : R.indexes) {
+            const int group = waitsOn(i.table, i.segments);
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action != Action::Drop) join(*s, group);
+            }
+        }
+        for (auto& [key, statements] : byObject) {
+            switch (key.first) {
+                case ObjectKind::View:
+                case ObjectKind::Procedure:
+                case ObjectKind::Function:
+                case ObjectKind::Package:
+                case ObjectKind::Trigger:
+                case ObjectKind::Constraint:
+                case ObjectKind::Index:
+                case ObjectKind::Comment:
+                case ObjectKind::Privilege: break;
+                default: continue;
+            }
+            int group = 0;
+            for (const Statement* s : statements) {
+                if (s->action == Action::Drop || group != 0) continue;
+                const auto tokens = SourceTokens(s->text);
+                for (const auto& [at, waiting] : heldAdds_) {
+                    if (tokens.count(at.first) && tokens.count(at.second)) group = waiting;
+                }
+            }
+            for (Statement* s : statements) {
+                if (s->action != Action::Drop) join(*s, group);
+            }
+        }
+    }
+
+    // A domain or a collation goes only once nothing that stays uses it: a column whose move
+    // or drop waits, a domain or table whose drop waits.
+    for (auto& list : phases_) {
+        for (auto& s : list) {
+            if (s.action != Action::Drop) continue;
+            if (s.kind != ObjectKind::Domain && s.kind != ObjectKind::Collation) continue;
+            const bool collation = s.kind == ObjectKind::Collation;
+            for (const auto& t : L.tables) {
+                for (const auto& c : t.columns) {
+                    const std::string& used =
+                        !collation ? c.domain : c.collation.empty() ? c.type->collation : c.collation;
+                    if (used != s.object) continue;
+                    join(s, waitingGroup(ObjectKind::Column, columnOf(t.name, c.name)));
+                    join(s, waitingGroup(ObjectKind::Table, t.name));
+                    if (collation && !c.domain.empty()) {
+                        join(s, waitingGroup(ObjectKind::Domain, c.domain));
+                    }
+                }
+            }
+            if (!collation) continue;
+            for (const auto& d : L.domains) {
+                if (d.type.collation == s.object) join(s, waitingGroup(ObjectKind::Domain, d.name));
+            }
+        }
+    }
+
+    // A table that goes keeps, while its drop waits, its name and the names of its keys and
+    // indexes, which nothing else can take meanwhile (a table renamed reads as one dropped and
+    // one made), and the foreign keys of other tables on it.
+    std::map<std::string, int> heldNames;
+    for (auto& s : phases_[kDropTables]) {
+        if (s.action != Action::Drop || s.kind != ObjectKind::Table || s.loss == Loss::None) continue;
+        if (s.group == 0) s.group = ++groups_;
+        heldNames.emplace(s.object, s.group);
+        for (const auto& c : L.constraints) {
+            if (c.table == s.object) {
+                heldNames.emplace(c.name, s.group);
+                // Its own keys stay with it.
+                for (Statement* drop : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                    if (drop->action == Action::Drop) join(*drop, s.group);
+                }
+            }
+            if (c.kind != ConstraintKind::ForeignKey || c.referencedTable != s.object ||
+                c.table == s.object) {
+                continue;
+            }
+            for (Statement* drop : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (drop->action == Action::Drop) join(*drop, s.group);
+            }
+        }
+        for (const auto& i : L.indexes) {
+            if (i.table != s.object) continue;
+            heldNames.emplace(i.name, s.group);
+            for (Statement* drop : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (drop->action == Action::Drop) join(*drop, s.group);
+            }
+        }
+    }
+    if (!heldNames.empty()) {
+        const auto heldGroup = [&](const std::string& name) {
+            const auto found = heldNames.find(name);
+            return found == heldNames.end() ? 0 : found->second;
+        };
+        for (const auto& kind : {ObjectKind::View, ObjectKind::Table}) {
+            for (const auto& [name, group] : heldNames) {
+                for (Statement* s : of(kind, name)) {
+                    if (s->action == Action::Create) join(*s, group);
+                }
+            }
+        }
+        for (const auto& c : R.constraints) {
+            // Its own name, or that of the index it names by USING INDEX.
+            const int group = heldGroup(c.name) != 0 ? heldGroup(c.name) : heldGroup(c.index);
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+        }
+        for (const auto& i : R.indexes) {
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action == Action::Create) join(*s, heldGroup(i.name));
+            }
+        }
+    }
+
+    // A primary key needs its columns NOT NULL: one whose SET NOT NULL waits, waits with it.
+    for (const auto& c : R.constraints) {
+        if (c.kind != ConstraintKind::PrimaryKey) continue;
+        for (const auto& column : c.columns) {
+            int group = 0;
+            for (Statement* s : of(ObjectKind::Column, columnOf(c.table, column))) {
+                if (s->loss == Loss::None || !s->text.ends_with(" SET NOT NULL")) continue;
+                if (s->group == 0) s->group = ++groups_;
+                group = s->group;
+            }
+            for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+        }
+    }
+
+    // Code of LEFT's that goes, held back with its loss, keeps using what its source names: an
+    // exception it raises, a sequence, a view or a table it reads; and the columns it reads
+    // are not rebuilt under it.
+    const auto sourceOf = [&](const Statement& s) -> std::set<std::string> {
+        switch (s.kind) {
+            case ObjectKind::Procedure:
+                for (const auto& p : L.procedures) {
+                    if (p.name == s.object) return RoutineTokens(p.parameters, p.source);
+                }
+                break;
+            case ObjectKind::Function:
+                for (const auto& f : L.functions) {
+                    if (f.name == s.object) return RoutineTokens(f.arguments, f.source);
+                }
+                break;
+            case ObjectKind::Package:
+                for (const auto& p : L.packages) {
+                    if (p.name != s.object) continue;
+                    auto tokens = SourceTokens(p.headerSource.value_or(""));
+                    tokens.merge(SourceTokens(p.bodySource.value_or("")));
+                    return tokens;
+                }
+                break;
+            case ObjectKind::View:
+                for (const auto& v : L.views) {
+                    if (v.name == s.object) return SourceTokens(v.source.value_or(""));
+                }
+                break;
+            default: break;
+        }
+        return {};
+    };
+    // Only what goes for good: what is dropped to be made again is made by a statement of its
+    // own, which would find it still there.
+    std::set<std::string> kept;
+    const auto keep = [&](const auto& items) {
+        for (const auto& item : items) kept.insert(item.name);
+    };
+    keep(R.exceptions);
+    keep(R.sequences);
+    keep(R.views);
+    keep(R.tables);
+    keep(R.procedures);
+    keep(R.functions);
+    keep(R.packages);
+    // Until nothing more waits: what waits now (a view that a held-back body reads) keeps in
+    // turn what it reads.
+    std::set<const Statement*> seen;
+    for (bool more = true; more;) {
+        more = false;
+        // A statement waits with its own loss, or with its group's.
+        std::set<int> lossyGroups;
+        for (const auto& list : phases_) {
+            for (const auto& s : list) {
+                if (s.group != 0 && s.loss != Loss::None) lossyGroups.insert(GroupRoot(s.group));
+            }
+        }
+        std::vector<std::pair<int, std::set<std::string>>> held;
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                const bool waits = s.loss != Loss::None ||
+                                   (s.group != 0 && lossyGroups.count(GroupRoot(s.group)));
+                // A package that stays keeps its body while what it loses waits.
+                if ((s.action != Action::Drop && s.kind != ObjectKind::Package) || !waits ||
+                    seen.count(&s)) {
+                    continue;
+                }
+                seen.insert(&s);
+                auto tokens = sourceOf(s);
+                if (tokens.empty()) continue;
+                if (s.group == 0) s.group = ++groups_;
+                held.emplace_back(s.group, std::move(tokens));
+            }
+        }
+        if (held.empty()) return;
+        more = true;
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                if (s.kind == ObjectKind::Column && s.action == Action::Rebuild) {
+                    const std::size_t dot = s.object.rfind('.');
+                    if (dot == std::string::npos) continue;
+                    const std::string table = s.object.substr(0, dot);
+                    const std::string column = s.object.substr(dot + 1);
+                    for (const auto& [group, tokens] : held) {
+                        if (tokens.count(table) && tokens.count(column)) join(s, group);
+                    }
+                    continue;
+                }
+                if (s.action != Action::Drop || kept.count(s.object)) continue;
+                switch (s.kind) {
+                    case ObjectKind::Exception:
+                    case ObjectKind::Sequence:
+                    case ObjectKind::View:
+                    case ObjectKind::Table:
+                    case ObjectKind::Procedure:
+                    case ObjectKind::Function:
+                    case ObjectKind::Package: break;
+                    default: continue;
+                }
+                for (const auto& [group, tokens] : held) {
+                    if (tokens.count(s.object)) join(s, group);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace kvarnel::migrate::plan
