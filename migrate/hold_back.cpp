@@ -265,9 +265,91 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     if (v.name == s.object) return SourceTokens(v.source.value_or(""));
                 }
                 break;
+            case ObjectKind::Trigger:
+                for (const auto& g : L.triggers) {
+                    if (g.name == s.object) return SourceTokens(g.source.value_or(""));
+                }
+                break;
             default: break;
         }
         return {};
+    };
+    // What LEFT's code reads, by the catalogue: objects, and columns as TABLE.COLUMN. Without a
+    // record of it (a model not read from a database) its source's words stand in: a table's
+    // column counts as read when both names occur.
+    std::map<std::string, std::set<std::string>> recorded;
+    for (const auto& d : L.dependencies) {
+        switch (d.dependentKind) {
+            case schema::DependencyKind::View:
+            case schema::DependencyKind::Trigger:
+            case schema::DependencyKind::Procedure:
+            case schema::DependencyKind::Function:
+            case schema::DependencyKind::PackageHeader:
+            case schema::DependencyKind::PackageBody: break;
+            default: continue;
+        }
+        auto& reads = recorded[d.dependent];
+        reads.insert(d.used);
+        if (!d.usedColumn.empty()) reads.insert(columnOf(d.used, d.usedColumn));
+    }
+    struct Reads {
+        std::set<std::string> names;
+        bool scanned = false;  // names are the source's words
+        bool Object(const std::string& name) const { return names.count(name) != 0; }
+        bool Column(const std::string& table, const std::string& column) const {
+            return scanned ? names.count(table) && names.count(column)
+                           : names.count(table + "." + column) != 0;
+        }
+    };
+    const auto readsOf = [&](const Statement& s) -> Reads {
+        const auto found = recorded.find(s.object);
+        if (found != recorded.end()) return {found->second, false};
+        return {sourceOf(s), true};
+    };
+    const auto waitsNow = [&](const Statement& s, const std::set<int>& lossyGroups) {
+        return s.loss != Loss::None || (s.group != 0 && lossyGroups.count(GroupRoot(s.group)));
+    };
+    const auto isCode = [](ObjectKind kind) {
+        return kind == ObjectKind::View || kind == ObjectKind::Procedure ||
+               kind == ObjectKind::Function || kind == ObjectKind::Trigger ||
+               kind == ObjectKind::Package;
+    };
+    // Code on both sides is let go of and made again as one: while a statement of it waits (the
+    // definition RIGHT gives it, over something held back), so do its release and the grants
+    // and comments made again with it, and LEFT's definition stays whole meanwhile.
+    std::set<std::string> onBothSides;
+    const auto both = [&](const auto& left, const auto& right) {
+        const auto r = ByName(right);
+        for (const auto& item : left) {
+            if (Find(r, item.name) != nullptr) onBothSides.insert(item.name);
+        }
+    };
+    both(L.views, R.views);
+    both(L.procedures, R.procedures);
+    both(L.functions, R.functions);
+    both(L.triggers, R.triggers);
+    const auto keepWhole = [&](const std::set<int>& lossyGroups) {
+        for (const auto& name : onBothSides) {
+            int group = 0;
+            for (const auto kind : {ObjectKind::View, ObjectKind::Procedure, ObjectKind::Function,
+                                    ObjectKind::Trigger}) {
+                for (Statement* s : of(kind, name)) {
+                    if (group != 0 || !waitsNow(*s, lossyGroups)) continue;
+                    if (s->group == 0) s->group = ++groups_;
+                    group = s->group;
+                }
+            }
+            if (group == 0) continue;
+            for (const auto kind : {ObjectKind::View, ObjectKind::Procedure, ObjectKind::Function,
+                                    ObjectKind::Trigger}) {
+                for (Statement* s : of(kind, name)) join(*s, group);
+            }
+            if (!recreated_.count(name)) continue;
+            for (Statement* s : of(ObjectKind::Privilege, name)) {
+                if (s->action == Action::Create) join(*s, group);
+            }
+            for (Statement* s : of(ObjectKind::Comment, name)) join(*s, group);
+        }
     };
     // Only what goes for good: what is dropped to be made again is made by a statement of its
     // own, which would find it still there.
@@ -294,34 +376,76 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 if (s.group != 0 && s.loss != Loss::None) lossyGroups.insert(GroupRoot(s.group));
             }
         }
-        std::vector<std::pair<int, std::set<std::string>>> held;
+        keepWhole(lossyGroups);
+        bool followed = false;
+        for (const auto& [waiting, waited] : waitsFor_) {
+            Statement& w = phases_[waiting.first][waiting.second];
+            Statement& d = phases_[waited.first][waited.second];
+            if (!waitsNow(d, lossyGroups) || waitsNow(w, lossyGroups)) continue;
+            if (d.group == 0) d.group = ++groups_;
+            join(w, d.group);
+            followed = true;
+        }
+        for (const auto& list : phases_) {
+            for (const auto& s : list) {
+                if (s.group != 0 && s.loss != Loss::None) lossyGroups.insert(GroupRoot(s.group));
+            }
+        }
+        std::vector<std::pair<int, Reads>> held;
         for (auto& list : phases_) {
             for (auto& s : list) {
-                const bool waits = s.loss != Loss::None ||
-                                   (s.group != 0 && lossyGroups.count(GroupRoot(s.group)));
-                // A package that stays keeps its body while what it loses waits.
-                if ((s.action != Action::Drop && s.kind != ObjectKind::Package) || !waits ||
+                // Code of LEFT's whose change waits stays as LEFT has it, with all it reads; a
+                // package that stays keeps its body while what it loses waits.
+                if ((s.action != Action::Drop && !isCode(s.kind)) || !waitsNow(s, lossyGroups) ||
                     seen.count(&s)) {
                     continue;
                 }
                 seen.insert(&s);
-                auto tokens = sourceOf(s);
-                if (tokens.empty()) continue;
+                auto reads = readsOf(s);
+                if (reads.names.empty()) continue;
                 if (s.group == 0) s.group = ++groups_;
-                held.emplace_back(s.group, std::move(tokens));
+                held.emplace_back(s.group, std::move(reads));
             }
         }
-        if (held.empty()) return;
+        // LEFT's index stays while the index RIGHT makes under its name waits, unless a column
+        // it is on changes live.
+        for (const auto& i : L.indexes) {
+            int group = 0;
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action == Action::Create && waitsNow(*s, lossyGroups)) group = s->group;
+            }
+            if (group == 0) continue;
+            bool underLiveChange = false;
+            for (const auto& column : i.segments) {
+                for (const Statement* s : of(ObjectKind::Column, columnOf(i.table, column))) {
+                    const bool changes = s->action == Action::Drop || s->action == Action::Rebuild ||
+                                         (s->action == Action::Alter &&
+                                          s->text.find(" TYPE ") != std::string::npos);
+                    underLiveChange = underLiveChange || (changes && !waitsNow(*s, lossyGroups));
+                }
+            }
+            if (underLiveChange) continue;
+            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                if (s->action == Action::Drop && !waitsNow(*s, lossyGroups)) {
+                    join(*s, group);
+                    followed = true;
+                }
+            }
+        }
+        if (held.empty() && !followed) return;
         more = true;
         for (auto& list : phases_) {
             for (auto& s : list) {
-                if (s.kind == ObjectKind::Column && s.action == Action::Rebuild) {
+                // A column it reads is neither dropped, rebuilt nor retyped under it.
+                if (s.kind == ObjectKind::Column &&
+                    (s.action == Action::Rebuild || s.action == Action::Drop ||
+                     (s.action == Action::Alter && s.text.find(" TYPE ") != std::string::npos))) {
                     const std::size_t dot = s.object.rfind('.');
                     if (dot == std::string::npos) continue;
                     const std::string table = s.object.substr(0, dot);
                     const std::string column = s.object.substr(dot + 1);
-                    for (const auto& [group, tokens] : held) {
-                        if (tokens.count(table) && tokens.count(column)) join(s, group);
+                    for (const auto& [group, reads] : held) {
+                        if (reads.Column(table, column)) join(s, group);
                     }
                     continue;
                 }
@@ -336,8 +460,8 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     case ObjectKind::Package: break;
                     default: continue;
                 }
-                for (const auto& [group, tokens] : held) {
-                    if (tokens.count(s.object)) join(s, group);
+                for (const auto& [group, reads] : held) {
+                    if (reads.Object(s.object)) join(s, group);
                 }
             }
         }

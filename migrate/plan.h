@@ -695,6 +695,10 @@ private:
     // New columns whose add waits in a group (by table and column): what RIGHT builds on them
     // waits with it.
     std::map<std::pair<std::string, std::string>, int> heldAdds_;
+    // Statements, by phase and place, that wait whenever another waits, but not the other way
+    // round: a foreign key waits for the key it references, which does not wait for it.
+    using StatementAt = std::pair<int, std::size_t>;
+    std::vector<std::pair<StatementAt, StatementAt>> waitsFor_;  // (waiting, waited for)
     GenerateOptions options_;
     mutable int notNullNames_ = 0;  // the NOT NULL constraints named so far (keepGeneratedNames)
 };

@@ -147,14 +147,11 @@ void Generator::Constraints() {
                 }
             }
         }
-    }    for (const auto& [c, at] : foreignAt) {
+    }
+    for (const auto& [c, at] : foreignAt) {
         const auto key = keyAt.find({c->referencedTable, c->referencedColumns});
         if (key == keyAt.end()) continue;
-        Statement& made = phases_[key->second.first][key->second.second];
-        Statement& foreign = phases_[at.first][at.second];
-        if (made.group == 0) made.group = ++groups_;
-        if (foreign.group == 0) foreign.group = made.group;
-        JoinGroups(made.group, foreign.group);
+        waitsFor_.push_back({{at.first, at.second}, {key->second.first, key->second.second}});
     }
 }
 

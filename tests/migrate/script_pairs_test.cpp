@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -78,6 +79,22 @@ protected:
     // A copy of from made like to by the script, with or without --allow-data-loss, whose exit
     // status is expected: the script runs whole and keeps the rows; then a second script finds
     // nothing more to do (a whole one) or holds back the same again and writes nothing out.
+    // The lines of --schema that name an object only one side has.
+    std::set<std::string> OnlyOneSide(const std::string& from, const std::string& to) {
+        const ProgramRun schema =
+            Diff({"--schema", QString::fromStdString(from), QString::fromStdString(to)});
+        EXPECT_LT(schema.status, 2) << schema.err;
+        std::set<std::string> lines;
+        std::istringstream in(schema.out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(" csak a BAL oldalon: ") != std::string::npos ||
+                line.find(" csak a JOBB oldalon: ") != std::string::npos) {
+                lines.insert(line);
+            }
+        }
+        return lines;
+    }
+
     void Align(const std::string& from, const std::string& to, const SchemaPair& pair,
                int expected) {
         const QStringList flags =
@@ -86,6 +103,7 @@ protected:
             dir.File(std::filesystem::path(from).filename().string() + ".work");
         std::filesystem::copy_file(from, work, std::filesystem::copy_options::overwrite_existing);
         const std::string before = pair.rows.empty() ? "" : Rows(work, pair.rows);
+        const std::set<std::string> onlyBefore = OnlyOneSide(work, to);
         const ProgramRun script = Script(work, to, flags);
         EXPECT_EQ(script.status, expected) << script.err << "\n--- script:\n" << script.out;
         ASSERT_NE(script.out.find(";\n"), std::string::npos) << script.err << script.out;
@@ -95,6 +113,21 @@ protected:
             << "\n--- script:\n" << script.out;
         if (!pair.rows.empty()) {
             EXPECT_EQ(Rows(work, pair.rows), before) << "--- script:\n" << script.out;
+        }
+        // What both had, both still have, and nothing came that neither had: a change held back
+        // leaves LEFT's object as it was, never gone.
+        for (const auto& line : OnlyOneSide(work, to)) {
+            // A part of a table that was on one side only, whose add waits.
+            const auto of = line.rfind(" (");
+            const std::string table =
+                of != std::string::npos && line.ends_with(" tábla)")
+                    ? line.substr(of + 2, line.size() - of - 2 - std::string(" tábla)").size())
+                    : std::string();
+            const bool partOfNew = !table.empty() &&
+                                   (onlyBefore.count("Tábla csak a JOBB oldalon: " + table) ||
+                                    onlyBefore.count("Tábla csak a BAL oldalon: " + table));
+            EXPECT_TRUE(onlyBefore.count(line) || partOfNew)
+                << line << "\n--- script:\n" << script.out;
         }
         const ProgramRun again = Script(work, to, flags);
         if (expected == kWhole) {
@@ -1332,9 +1365,7 @@ const std::vector<SchemaPair>& Pairs() {
                   {"ROOM", "GUEST", "RESERVATION"}),
          "SELECT ROOM_NO, BEDS FROM ROOM ORDER BY ROOM_NO;\nSELECT ID, ROOM_NO, ARRIVAL, NIGHTS "
          "FROM RESERVATION ORDER BY ID",
-         true, kWhole, kIncomplete, 3,
-         "RIGHT made like LEFT stops at ALTER TABLE RESERVATION DROP GUEST_ID: what waits with the "
-         "held-back add of GUEST_NAME still reads GUEST_ID"},
+         true, kWhole, kIncomplete, 3},
         {"hr: a one-to-one contact table merged into the employees, its unique index and its "
          "trigger moving to them under the same names, views over views and a procedure's "
          "grant following, allowed",
