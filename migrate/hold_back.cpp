@@ -432,6 +432,41 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 }
             }
         }
+        // What is quiet or let go of only for writes of tables' rows waits once every write of
+        // every one of those tables waits.
+        std::map<std::pair<ObjectKind, std::string>, std::pair<std::set<std::string>, const Quiet*>>
+            quietObjects;
+        for (const auto& q : quiet_) {
+            auto& entry = quietObjects[{q.kind, q.object}];
+            entry.first.insert(q.table);
+            entry.second = &q;
+        }
+        for (const auto& [key, entry] : quietObjects) {
+            int group = 0;
+            bool allWait = true;
+            for (const auto& table : entry.first) {
+                const auto writes = rowWrites_.find(table);
+                if (writes == rowWrites_.end()) continue;
+                for (const auto& at : writes->second) {
+                    Statement& w = phases_[at.first][at.second];
+                    if (!waitsNow(w, lossyGroups)) allWait = false;
+                    if (!allWait) break;
+                    if (w.group == 0) w.group = ++groups_;
+                    group = w.group;
+                }
+            }
+            if (!allWait || group == 0) continue;
+            std::vector<Statement*> statements;
+            for (const auto& at : entry.second->statements) {
+                statements.push_back(&phases_[at.first][at.second]);
+            }
+            if (statements.empty()) statements = of(key.first, key.second);
+            for (Statement* s : statements) {
+                if (waitsNow(*s, lossyGroups)) continue;
+                join(*s, group);
+                followed = true;
+            }
+        }
         if (held.empty() && !followed) return;
         more = true;
         for (auto& list : phases_) {

@@ -699,6 +699,21 @@ private:
     // round: a foreign key waits for the key it references, which does not wait for it.
     using StatementAt = std::pair<int, std::size_t>;
     std::vector<std::pair<StatementAt, StatementAt>> waitsFor_;  // (waiting, waited for)
+    // The statements that write a table's rows (a copy into a rebuilt column, NULLs given a
+    // default), by table; and what is quiet or let go of only for them (a trigger, a check, a
+    // domain's check), with its table: while every write of it waits, that waits too.
+    std::map<std::string, std::vector<StatementAt>> rowWrites_;
+    struct Quiet {
+        ObjectKind kind;
+        std::string object;
+        std::string table;
+        std::vector<StatementAt> statements;  // when not all of the object's are
+    };
+    std::vector<Quiet> quiet_;
+    void WritesRows(const std::string& table, Phase phase) {
+        copiedTables_.insert(table);
+        rowWrites_[table].push_back({phase, phases_[phase].size() - 1});
+    }
     GenerateOptions options_;
     mutable int notNullNames_ = 0;  // the NOT NULL constraints named so far (keepGeneratedNames)
 };

@@ -170,7 +170,9 @@ void Generator::Code() {
     std::set<std::string> quiet;
     for (const auto& t : L.triggers) {
         const Trigger* r = Find(rt, t.name);
-        if (t.target == TriggerTarget::Table && t.active && copiedTables_.count(t.relation)) {
+        const bool quieted =
+            t.target == TriggerTarget::Table && t.active && copiedTables_.count(t.relation);
+        if (quieted) {
             quiet.insert(t.name);
             releasedTriggers.insert(t.name);
         }
@@ -180,6 +182,8 @@ void Generator::Code() {
             UsesChanged({schema::DependencyKind::Trigger}, t.name,
                         SourceTokens(t.source.value_or("")))) {
             releasedTriggers.insert(t.name);
+        } else if (quieted) {
+            quiet_.push_back({ObjectKind::Trigger, t.name, t.relation, {}});
         }
     }
 

@@ -267,7 +267,7 @@ void Generator::Basics() {
                                          DefaultValue(rightDefault(table, column)) + " WHERE " +
                                          N(column) + " IS NULL");
                     fill.commitAfter = true;
-                    copiedTables_.insert(table);
+                    WritesRows(table, kBasics);
                     Lose(fill, Loss::NotNullOverNulls,
                          "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
                              Joined(columns) + ") " + Count(nulls) +

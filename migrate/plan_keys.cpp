@@ -25,9 +25,19 @@ void Generator::Constraints() {
                 done.insert(c.domain);
                 Add(kBasics, ObjectKind::Domain, c.domain, Action::Alter,
                     "ALTER DOMAIN " + N(c.domain) + " DROP CONSTRAINT");
+                const StatementAt letGo{kBasics, phases_[kBasics].size() - 1};
                 Add(kChecks, ObjectKind::Domain, c.domain, Action::Alter,
                     "ALTER DOMAIN " + N(c.domain) + " ADD " + Written(r->checkSource))
                     .commitAfter = true;
+                const StatementAt back{kChecks, phases_[kChecks].size() - 1};
+                for (const auto& other : L.tables) {
+                    if (!copiedTables_.count(other.name)) continue;
+                    for (const auto& column : other.columns) {
+                        if (column.domain != c.domain) continue;
+                        quiet_.push_back({ObjectKind::Domain, c.domain, other.name, {letGo, back}});
+                        break;
+                    }
+                }
             }
         }
     }
@@ -35,7 +45,7 @@ void Generator::Constraints() {
     const auto rk = ConstraintsByKey(R);
     std::set<std::string> dropped;  // LEFT's constraint names
     const auto text = [&](const Constraint& c, const Model& m) { return ConstraintText(c, m); };
-    const auto touches = [&](const Constraint& c) {
+    const auto touches = [&](const Constraint& c, bool copies) {
         if (droppedTables_.count(c.table)) return true;
         for (const auto& column : c.columns) {
             if (ColumnTouched(c.table, column)) return true;
@@ -46,7 +56,7 @@ void Generator::Constraints() {
         if (c.kind == ConstraintKind::Check) {
             // The engine checks a table's every check on each row an UPDATE writes, also for
             // rows that broke it before it was added.
-            if (copiedTables_.count(c.table)) return true;
+            if (copies && copiedTables_.count(c.table)) return true;
             const auto tokens = SourceTokens(c.checkSource.value_or(""));
             for (const auto& [t, column] : touchedColumns_) {
                 if (t == c.table && tokens.count(column)) return true;
@@ -57,9 +67,12 @@ void Generator::Constraints() {
     };
     for (const auto& [key, c] : lk) {
         const auto found = rk.find(key);
-        const bool keep =
-            found != rk.end() && text(*c, L) == text(*found->second, R) && !touches(*c);
+        const bool same = found != rk.end() && text(*c, L) == text(*found->second, R);
+        const bool keep = same && !touches(*c, true);
         if (!keep) dropped.insert(c->name);
+        if (!keep && same && !touches(*c, false)) {
+            quiet_.push_back({ObjectKind::Constraint, c->table + "." + c->name, c->table, {}});
+        }
     }
     // A foreign key to a key that goes goes too.
     for (const auto& [key, c] : lk) {

@@ -284,10 +284,10 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         // An identity column is added only to a table without rows (else it was refused).
         if (n.identity) Rely(add, RowsOf(l.name), Rows(l.name));
         appended.push_back(c.name);
-        copiedTables_.insert(l.name);
         auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
                            "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
         update.commitAfter = true;
+        WritesRows(l.name, kTables);
         // A narrowing loses only the values that do not fit: counted, none is no loss.
         const auto misfits =
             Narrows(*c.type, *n.type) ? Misfits(l.name, c.name, *n.type) : Misfit{};
@@ -459,7 +459,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                               DefaultValue(fill) + " WHERE " + column +
                                               " IS NULL"));
                 update.commitAfter = true;
-                copiedTables_.insert(l.name);
+                WritesRows(l.name, kTables);
                 Lose(update, Loss::NotNullOverNulls,
                      "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
                          " doménre kerül, de " + Count(nulls) + " sora NULL (" +
@@ -497,7 +497,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                                      "UPDATE " + table + " SET " + column + " = " +
                                          DefaultValue(*fill) + " WHERE " + column + " IS NULL"));
                 filled->commitAfter = true;
-                copiedTables_.insert(l.name);
+                WritesRows(l.name, kTables);
                 Lose(*filled, Loss::NotNullOverNulls,
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból): ezek a JOBB oldali " +

@@ -2286,9 +2286,7 @@ const std::vector<SchemaPair>& Pairs() {
          "two others replaced, allowed",
          Staff(false), Staff(true), kStaffRows, true, kWhole, kWhole},
         {"staff: the same changes, held back",
-         Staff(false), Staff(true), kStaffRows, false, kIncomplete, kIncomplete, 3,
-         "a second script prints live statements again: what is let go of for changes that are "
-         "held back is let go of and made again on every run"},
+         Staff(false), Staff(true), kStaffRows, false, kIncomplete, kIncomplete},
         {"booking: a key domain widened, a collation changed, a column moved onto a NOT NULL "
          "domain over NULLs, a foreign key and a check added, two tables merged, an identity "
          "added to an empty table, an exception replaced, a procedure's and a package header's "
