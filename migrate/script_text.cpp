@@ -9,6 +9,14 @@ using namespace schema;
 
 namespace {
 
+// Whether a statement writes rows (DML), not the schema.
+bool WritesRows(const std::string& text) {
+    for (const char* word : {"UPDATE ", "INSERT ", "DELETE ", "EXECUTE BLOCK"}) {
+        if (text.starts_with(word)) return true;
+    }
+    return false;
+}
+
 std::string CommentedOut(const std::string& text) {
     std::string out;
     std::istringstream in(text);
@@ -219,11 +227,16 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
     }
     text += "\n";
     if (const auto guard = ScriptGuard(script, options)) text += guard->text + "\n";
-    // A COMMIT only where a statement ran since the last one.
-    bool pending = false;
+    // The statements run in as few transactions as the engine allows: isql's own COMMIT after
+    // each DDL statement is off, so that a statement that fails takes back with it everything
+    // since the last COMMIT. The engine applies DDL to rows only once it is committed (an
+    // UPDATE does not see a column added, a trigger emptied or a check dropped in its own
+    // transaction): a statement that writes rows comes after a COMMIT of the DDL before it.
+    if (WrittenStatements(script, options.allowDataLoss) > 0) text += "SET AUTODDL OFF;\n\n";
+    bool pending = false, pendingDdl = false;
     const auto commit = [&] {
         if (pending) text += "COMMIT;\n";
-        pending = false;
+        pending = pendingDdl = false;
     };
     // A warning is written once, above the statement that loses what it tells; the other
     // statements of its group (a routine's stub before its drop, a rebuild's steps) are held
@@ -239,6 +252,11 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
         // A source may end the statement with a line comment: the terminator goes on a line
         // of its own then.
         const std::string statement = EndedSource(s.text);
+        const bool writesRows = WritesRows(s.text);
+        if (writesRows && pendingDdl && !HeldBack(s, options.allowDataLoss)) {
+            commit();
+            text += "\n";
+        }
         if (s.loss != Loss::None) {
             if (!sameWarning) {
                 text += "-- FIGYELEM: " + std::string(LossCode(s.loss)) + ": " + shown(s.warning) +
@@ -252,7 +270,6 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
                                 : "-- (visszatartva; a --allow-data-loss kapcsolóval kerül be)\n";
                 }
                 text += CommentedOut(statement + ";");
-                if (s.commitAfter) commit();
                 text += "\n";
                 continue;
             }
@@ -265,6 +282,7 @@ std::string ScriptText(const Script& script, const ScriptTextOptions& options) {
             text += statement + ";\n";
         }
         pending = true;
+        pendingDdl = pendingDdl || !writesRows;
         if (s.commitAfter) commit();
         text += "\n";
     }

@@ -1037,6 +1037,44 @@ TEST(ScriptGenerator, NoCommitFollowsAnotherCommit) {
     }
 }
 
+// isql's COMMIT after each DDL statement is off before the first statement, so that one that
+// fails takes back its whole transaction; an UPDATE comes right after a COMMIT of the DDL before
+// it (the engine applies DDL to rows only once committed); there are fewer COMMITs than
+// statements.
+TEST(ScriptGenerator, StatementsShareTransactionsAndRowsAreWrittenOnCommittedDdl) {
+    Model right = Shop();
+    DataType text = Varchar(11, "UTF8");
+    text.length = 44;
+    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(text);
+    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(text);
+    right.tables[0].columns.push_back(Col("EMAIL", Varchar(30)));
+    right.roles.push_back({"AUDITOR", {}});
+    const Script s = GenerateScript(Shop(), right);
+    std::istringstream in(ScriptText(s, {"L", "R", false}));
+    bool off = false, ddlSinceCommit = false;
+    int commits = 0, statements = 0, updates = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with("--") || line.starts_with(" ")) continue;
+        if (line == "SET AUTODDL OFF;") {
+            EXPECT_EQ(statements, 0) << "isql commits on its own before it";
+            off = true;
+        } else if (line == "COMMIT;") {
+            ++commits;
+            ddlSinceCommit = false;
+        } else if (line.starts_with("UPDATE ")) {
+            EXPECT_FALSE(ddlSinceCommit) << line << ": DDL before it is not committed";
+            ++statements;
+            ++updates;
+        } else if (line.starts_with("ALTER ") || line.starts_with("CREATE ")) {
+            ++statements;
+            ddlSinceCommit = true;
+        }
+    }
+    EXPECT_TRUE(off);
+    EXPECT_GT(updates, 0);
+    EXPECT_LT(commits, statements);
+}
+
 TEST(ScriptGenerator, TypesAsDdlWritesThem) {
     DataType numeric{8, 1, 4, 9, -2, std::nullopt, "", "", {}};
     EXPECT_EQ(TypeDdl(numeric, 3), "NUMERIC(9,2)");
