@@ -284,14 +284,28 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         // An identity column is added only to a table without rows (else it was refused).
         if (n.identity) Rely(add, RowsOf(l.name), Rows(l.name));
         appended.push_back(c.name);
-        auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
-                           "UPDATE " + table + " SET " + N(temporary) + " = " + N(c.name));
-        update.commitAfter = true;
-        WritesRows(l.name, kTables);
         // A narrowing loses only the values that do not fit: counted, none is no loss.
         const auto misfits =
             Narrows(*c.type, *n.type) ? Misfits(l.name, c.name, *n.type) : Misfit{};
-        if (!misfits || misfits->Total() > 0) {
+        // A string only made shorter, in its own character set: the values too long for it are
+        // cut to the new length in the copy itself, which is all that is lost.
+        const bool cut = misfits && misfits->refused > 0 && IsString(*c.type) &&
+                         IsString(*n.type) && c.type->characterSet == n.type->characterSet &&
+                         n.type->charLength.has_value();
+        const std::string value =
+            cut ? "SUBSTRING(" + N(c.name) + " FROM 1 FOR " + std::to_string(*n.type->charLength) +
+                      ")"
+                : N(c.name);
+        auto& update = Add(kTables, ObjectKind::Column, label(c.name), Action::Rebuild,
+                           "UPDATE " + table + " SET " + N(temporary) + " = " + value);
+        update.commitAfter = true;
+        WritesRows(l.name, kTables);
+        if (cut) {
+            Lose(update, Loss::NarrowedType,
+                 NarrowedWarning(label(c.name), *c.type, *n.type, Values(l.name, c.name),
+                                 misfits) +
+                     " Ezek az új hosszra vágva kerülnek át.");
+        } else if (!misfits || misfits->Total() > 0) {
             // Values the new type refuses make the engine refuse the copy, midway.
             LoseOverRows(update, Loss::NarrowedType,
                          misfits ? std::optional<long long>(misfits->refused) : std::nullopt,

@@ -1640,7 +1640,7 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(r.err,
               "FIGYELEM: narrowed-type: A(z) T.D oszlop típusa szűkül (VARCHAR(30) CHARACTER SET "
               "NONE → VARCHAR(8) CHARACTER SET NONE): 4 nem NULL értéknek kell beleférnie; 1 "
-              "nem fér bele. (visszatartva)\n"
+              "nem fér bele. Ezek az új hosszra vágva kerülnek át. (visszatartva)\n"
               "FIGYELEM: dropped-column: A(z) T.C oszlop eldobásával 4 nem NULL értéke elvész (5 "
               "sorból). (visszatartva)\n"
               "FIGYELEM: not-null-over-nulls: A(z) T.A oszlop NOT NULL lesz, de 2 sora NULL (5 "
@@ -1680,9 +1680,10 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     EXPECT_EQ(again.status, 3);
     EXPECT_EQ(again.err, r.err);
 
-    // With the flag they are written out, under the same warnings; what the engine would
-    // refuse over these rows (NOT NULL over NULLs, a unique key over repeating values, a copy
-    // into a string too short for a value) stays out, and the script runs whole.
+    // With the flag they are written out, under the same warnings, the string too long for
+    // its shorter column cut to the new length; what the engine would refuse over these rows
+    // (NOT NULL over NULLs, a unique key over repeating values) stays out, and the script runs
+    // whole.
     const ProgramRun allowed = Script(Path("LOSS_L.FDB"), Path("LOSS_R.FDB"));
     EXPECT_EQ(allowed.status, 3) << allowed.err;
     EXPECT_NE(allowed.out.find("-- FIGYELEM: dropped-table: A(z) OLD_LOG tábla eldobásával 3 "
@@ -1692,14 +1693,17 @@ TEST_F(LossPair, WarningsCountLeftsRowsAndNothingIsLostWithoutTheFlag) {
     std::istringstream told(allowed.err);
     for (std::string line; std::getline(told, line);) {
         const bool refusedOverRows = line.starts_with("FIGYELEM: not-null-over-nulls: ") ||
-                                     line.starts_with("FIGYELEM: unique-over-duplicates: ") ||
-                                     line.starts_with("FIGYELEM: narrowed-type: ");
+                                     line.starts_with("FIGYELEM: unique-over-duplicates: ");
         EXPECT_EQ(line.ends_with(" (visszatartva)"), refusedOverRows) << line;
     }
     const std::string allowedWork = Path("LOSS_ALLOWED.FDB");
     std::filesystem::copy_file(Path("LOSS_L.FDB"), allowedWork);
     const ProgramRun appliedAllowed = Isql(allowedWork, allowed.out);
     EXPECT_EQ(appliedAllowed.status, 0) << appliedAllowed.out << allowed.out;
+    const std::string d = Rows(allowedWork, "SELECT ID || ':' || D || '|' FROM T ORDER BY ID");
+    // CHARACTER SET NONE counts bytes: the ú is two.
+    EXPECT_NE(d.find(" 1:túl hos|\n"), std::string::npos) << d;
+    EXPECT_NE(d.find(" 2:rövid|\n"), std::string::npos) << d;
 }
 
 TEST_F(LossPair, JsonHoldsTheStatementsInOrder) {
@@ -2401,10 +2405,12 @@ TEST_F(KvarnelDiffScript, AComputedColumnLongerThanAWrittenTypeMayBeIsMade) {
     MakeAlikeBothWays(Path("L.FDB"), Path("R.FDB"), kVictimRows);
 }
 
-// With --allow-data-loss a column narrowed over values that do not fit it (a name longer than
-// the new string, a number beyond SMALLINT) would stop the script at the copy's UPDATE, after
-// the table's trigger was emptied and its check dropped: the engine refuses the statement over
-// LEFT's rows, so it stays out, and the script runs whole and leaves LEFT's schema as it was.
+// With --allow-data-loss a column narrowed over values that do not fit it would stop the
+// script at the copy's UPDATE, after the table's trigger was emptied and its check dropped. A
+// name longer than the new string is cut to the new length in the copy, as its warning says; a
+// number beyond SMALLINT has no such plain way: the engine refuses the statement over LEFT's
+// rows, so it stays out with the trigger and the check that wait for it, and the script runs
+// whole, leaving that column as it was.
 TEST_F(KvarnelDiffScript, ANarrowedColumnOverValuesThatDoNotFitStopsNoScriptMidway) {
     // Only LEFT has rows.
     const auto side = [](bool right) {
@@ -2425,18 +2431,36 @@ TEST_F(KvarnelDiffScript, ANarrowedColumnOverValuesThatDoNotFitStopsNoScriptMidw
     fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
     const ProgramRun r = Script(Path("L.FDB"), Path("R.FDB"));
     EXPECT_EQ(r.status, 3) << r.err << r.out;
+    EXPECT_NE(r.err.find("FIGYELEM: narrowed-type: A(z) T.CITY oszlop típusa szűkül (VARCHAR(10) "
+                         "CHARACTER SET NONE → VARCHAR(5) CHARACTER SET NONE): 2 nem NULL "
+                         "értéknek kell beleférnie; 1 nem fér bele. Ezek az új hosszra vágva "
+                         "kerülnek át."),
+              std::string::npos)
+        << r.err;
     const std::string work = Path("WORK.FDB");
     std::filesystem::copy_file(Path("L.FDB"), work);
-    const std::string rows = "SELECT ID, CITY, N FROM T ORDER BY ID";
-    const std::string before = Rows(work, rows);
+    const std::string numbers = "SELECT ID, N FROM T ORDER BY ID";
+    const std::string before = Rows(work, numbers);
     const std::string victims = Rows(work, kVictimRows);
     const ProgramRun applied = Isql(work, r.out);
     EXPECT_EQ(applied.status, 0) << applied.out << "\n--- script:\n" << r.out;
-    EXPECT_EQ(Rows(work, rows), before);
+    EXPECT_EQ(Rows(work, numbers), before);
+    const std::string cities = Rows(work, "SELECT ID || ':' || CITY || '|' FROM T ORDER BY ID");
+    EXPECT_NE(cities.find(" 1:Budap|\n"), std::string::npos) << cities;
+    EXPECT_NE(cities.find(" 2:Pecs|\n"), std::string::npos) << cities;
     EXPECT_EQ(Rows(work, kVictimRows), victims);
-    const ProgramRun unchanged =
-        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("L.FDB"))});
-    EXPECT_EQ(unchanged.status, 0) << unchanged.out << "\n--- script:\n" << r.out;
+    // What is left to do is the number's column alone.
+    const ProgramRun left =
+        Diff({"--schema", QString::fromStdString(work), QString::fromStdString(Path("R.FDB"))});
+    EXPECT_EQ(left.status, 1) << left.out;
+    EXPECT_EQ(left.out.find("T.CITY"), std::string::npos) << left.out;
+    EXPECT_NE(left.out.find("T.N"), std::string::npos) << left.out;
+    // Without the flag nothing of it is written out.
+    const ProgramRun held = Script(Path("L.FDB"), Path("R.FDB"), {});
+    EXPECT_EQ(held.status, 3) << held.err;
+    for (const auto& line : LiveLines(held.out)) {
+        EXPECT_EQ(line.find("\"T\""), std::string::npos) << line;
+    }
 }
 
 // A unique index on an expression over rows whose values of it repeat ('alma' and 'ALMA'
@@ -2786,10 +2810,10 @@ TEST_F(KvarnelDiffScript, AFunctionTakenOutOfAPackageIsWarnedOfAndKept) {
 }
 
 // A column moved from one domain onto a NOT NULL one while the old domain goes, and one from a
-// long string domain onto a short one: the moves are refused over the NULLs and over a value
-// that does not fit, and stay out with --allow-data-loss too, so the columns stay on the old
-// domains, and the old domain's drop, which the engine refuses while a column is on
-// it, waits with the move. The script runs whole.
+// long string domain onto a short one: held back over the NULLs and over a value that does not
+// fit, the columns stay on the old domains, and the old domain's drop, which the engine refuses
+// while a column is on it, waits with the move. The script runs whole. Allowed, the NULL gets
+// the new domain's default and the value is cut to the new length, as the warnings say.
 TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
     const auto side = [](bool right) {
         std::vector<std::string> s = WithVictim({
@@ -2812,19 +2836,18 @@ TEST_F(KvarnelDiffScript, ADomainAColumnStaysOnWaitsWithTheColumnsMove) {
     fixture::CreateDatabase(Path("R.FDB"), 3, side(true));
     for (const bool allow : {false, true}) {
         SCOPED_TRACE(allow ? "with --allow-data-loss" : "held back");
-        // Allowed, T.C's NULL gets the new domain's default (its warning says so) and the
-        // column moves; U.CITY's narrowing over a value too long waits all the same.
         const ProgramRun r = RunsWhole(Path("L.FDB"), Path("R.FDB"), allow,
                                        Path(allow ? "ALLOWED.FDB" : "WORK.FDB"),
-                                       allow ? "SELECT ID, C FROM T WHERE ID <> 1 ORDER BY "
-                                               "ID;\nSELECT ID, CITY FROM U"
+                                       allow ? "SELECT ID, C FROM T WHERE ID <> 1 ORDER BY ID"
                                              : "SELECT ID, C FROM T ORDER BY ID;\nSELECT ID, "
                                                "CITY FROM U");
         if (allow) {
             EXPECT_NE(Rows(Path("ALLOWED.FDB"), "SELECT C FROM T WHERE ID = 1").find(" 0"),
                       std::string::npos);
+            const std::string city = Rows(Path("ALLOWED.FDB"), "SELECT CITY || '|' FROM U");
+            EXPECT_NE(city.find(" Budap|\n"), std::string::npos) << city;
         }
-        EXPECT_EQ(r.status, 3) << r.err << r.out;
+        EXPECT_EQ(r.status, allow ? 1 : 3) << r.err << r.out;
         EXPECT_NE(r.err.find("not-null-over-nulls: A(z) T.C"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("narrowed-type: A(z) U.CITY"), std::string::npos) << r.err;
     }

@@ -33,6 +33,17 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// The script's lines that are neither a comment nor blank.
+inline std::vector<std::string> LiveLines(const std::string& script) {
+    std::vector<std::string> live;
+    std::istringstream in(script);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with("--")) continue;
+        live.push_back(line);
+    }
+    return live;
+}
+
 class KvarnelDiffScript : public ::testing::Test {
 protected:
     ProgramRun Diff(const QStringList& args) {

@@ -616,16 +616,20 @@ TEST(ScriptGuard, EachStatementFoundSafeByACountCarriesIt) {
          },
          [](FakeData& d, long long n) { d.rows["ITEM"] = n; },
          "ALTER TABLE \"ITEM\" ADD \"SEQ\"", {Premise::Rows("ITEM")}},
+        // Made shorter in another character set: a value too long is not cut, since a value
+        // may also not convert.
         {"narrowed string",
          [](Model&, Model& r) {
-             Find(r, "CUSTOMER", "NAME")->type = std::make_shared<const DataType>(Varchar(10));
+             Find(r, "CUSTOMER", "NAME")->type =
+                 std::make_shared<const DataType>(Varchar(10, "WIN1250"));
          },
          [](FakeData& d, long long n) {
              d.rows["CUSTOMER"] = 4;
              d.nulls["CUSTOMER.NAME"] = 1;
              d.misfits["CUSTOMER.NAME"] = n;
          },
-         "UPDATE \"CUSTOMER\"", {Premise::Misfits("CUSTOMER", "NAME", Varchar(10))}},
+         "UPDATE \"CUSTOMER\"",
+         {Premise::Misfits("CUSTOMER", "NAME", Varchar(10, "WIN1250"))}},
         {"string into a number",
          [](Model&, Model& r) {
              Find(r, "CUSTOMER", "CITY")->type = std::make_shared<const DataType>(Integer());

@@ -43,17 +43,6 @@ struct SchemaPair {
     const char* open = nullptr;
 };
 
-// The script's lines that are neither a comment nor blank.
-std::vector<std::string> LiveLines(const std::string& script) {
-    std::vector<std::string> live;
-    std::istringstream in(script);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line.starts_with("--")) continue;
-        live.push_back(line);
-    }
-    return live;
-}
-
 // The statement isql refused, as the script has it: isql names the line after which the
 // refused statement begins. The first lines of it, with the line it begins on.
 std::string RefusedStatement(const std::string& script, const std::string& isqlOut) {
@@ -1204,7 +1193,7 @@ const std::vector<SchemaPair>& Pairs() {
          "SELECT ID, P_ID, Q_ID FROM C ORDER BY ID;\nSELECT ID FROM P", true, kIncomplete,
          kWhole},
         {"copies into shorter columns and a narrowed domain over values that do not fit, "
-         "allowed",
+         "allowed: the strings cut to the new length, the numbers held back",
          Readable({"CREATE DOMAIN D_S VARCHAR(10)",
                    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(10), N INTEGER, M "
                    "NUMERIC(9,2), D D_S)",
@@ -1215,7 +1204,7 @@ const std::vector<SchemaPair>& Pairs() {
                    "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(3), N SMALLINT, M "
                    "NUMERIC(4,2), D D_S)"},
                   {"T"}),
-         "SELECT ID, S, N, M, D FROM T ORDER BY ID", true, kIncomplete, kWhole},
+         "SELECT ID, N, M FROM T ORDER BY ID", true, kIncomplete, kWhole},
 
         // --- Narrowing that LEFT's values fit: nothing to hold back.
         {"strings made shorter over values that fit",
