@@ -80,9 +80,12 @@ std::optional<std::string> MisfitsQuery(const Premise& p, int dialect) {
         const int at = to.fieldType == 7 ? 0 : to.fieldType == 8 ? 2 : 4;
         const std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
         if (to.fieldType == 16) {
-            // Beyond what a double holds exactly: compared as exact numbers.
-            misfit = c + " * 1" + (to.scale == 0 ? "" : std::string(-to.scale, '0')) +
-                     " not between " + bounds[at] + " and " + bounds[at + 1];
+            // The engine compares exact numbers in the larger scale, where a value with
+            // decimals against the edge of BIGINT overflows: compared as doubles, with the
+            // edges drawn a little inside, so that a value within a trillionth of them counts
+            // as one that does not fit rather than slipping through.
+            const std::string edge = "9.2233720368547e" + std::to_string(18 + to.scale);
+            misfit = "cast(" + c + " as double precision) not between -" + edge + " and " + edge;
         } else {
             misfit = c + " not between " + std::string(bounds[at]) + scale + " and " +
                      bounds[at + 1] + scale;

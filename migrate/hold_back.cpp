@@ -309,6 +309,10 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     const auto waitsNow = [&](const Statement& s, const std::set<int>& lossyGroups) {
         return s.loss != Loss::None || (s.group != 0 && lossyGroups.count(GroupRoot(s.group)));
     };
+    // Whether two statements wait as one: held back together, with or without the flag.
+    const auto sameGroup = [&](const Statement& a, const Statement& b) {
+        return a.group != 0 && GroupRoot(a.group) == GroupRoot(b.group);
+    };
     const auto isCode = [](ObjectKind kind) {
         return kind == ObjectKind::View || kind == ObjectKind::Procedure ||
                kind == ObjectKind::Function || kind == ObjectKind::Trigger ||
@@ -343,6 +347,16 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             for (const auto kind : {ObjectKind::View, ObjectKind::Procedure, ObjectKind::Function,
                                     ObjectKind::Trigger}) {
                 for (Statement* s : of(kind, name)) join(*s, group);
+            }
+            // A view's triggers go and come back with it.
+            for (const auto& g : L.triggers) {
+                if (g.target != TriggerTarget::Table || g.relation != name) continue;
+                for (Statement* s : of(ObjectKind::Trigger, g.name)) join(*s, group);
+                if (!recreated_.count(g.name)) continue;
+                for (Statement* s : of(ObjectKind::Privilege, g.name)) {
+                    if (s->action == Action::Create) join(*s, group);
+                }
+                for (Statement* s : of(ObjectKind::Comment, g.name)) join(*s, group);
             }
             if (!recreated_.count(name)) continue;
             for (Statement* s : of(ObjectKind::Privilege, name)) {
@@ -381,7 +395,7 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         for (const auto& [waiting, waited] : waitsFor_) {
             Statement& w = phases_[waiting.first][waiting.second];
             Statement& d = phases_[waited.first][waited.second];
-            if (!waitsNow(d, lossyGroups) || waitsNow(w, lossyGroups)) continue;
+            if (!waitsNow(d, lossyGroups) || sameGroup(w, d)) continue;
             if (d.group == 0) d.group = ++groups_;
             join(w, d.group);
             followed = true;
@@ -407,28 +421,224 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 held.emplace_back(s.group, std::move(reads));
             }
         }
-        // LEFT's index stays while the index RIGHT makes under its name waits, unless a column
-        // it is on changes live.
-        for (const auto& i : L.indexes) {
+        // LEFT's key or index stays while the one RIGHT makes under its name waits, unless a
+        // column it is on changes live.
+        const auto keepWhileRemade = [&](ObjectKind kind, const std::string& table,
+                                         const std::string& name,
+                                         const std::vector<std::string>& columns) {
             int group = 0;
-            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+            for (Statement* s : of(kind, columnOf(table, name))) {
                 if (s->action == Action::Create && waitsNow(*s, lossyGroups)) group = s->group;
             }
-            if (group == 0) continue;
+            if (group == 0) return;
+            // A change that may run while the new one waits: one not of its group.
             bool underLiveChange = false;
-            for (const auto& column : i.segments) {
-                for (const Statement* s : of(ObjectKind::Column, columnOf(i.table, column))) {
+            for (const auto& column : columns) {
+                for (const Statement* s : of(ObjectKind::Column, columnOf(table, column))) {
                     const bool changes = s->action == Action::Drop || s->action == Action::Rebuild ||
                                          (s->action == Action::Alter &&
                                           s->text.find(" TYPE ") != std::string::npos);
-                    underLiveChange = underLiveChange || (changes && !waitsNow(*s, lossyGroups));
+                    underLiveChange = underLiveChange ||
+                                      (changes && (s->group == 0 || GroupRoot(s->group) !=
+                                                                        GroupRoot(group)));
                 }
             }
-            if (underLiveChange) continue;
-            for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+            if (underLiveChange) return;
+            for (Statement* s : of(kind, columnOf(table, name))) {
                 if (s->action == Action::Drop && !waitsNow(*s, lossyGroups)) {
                     join(*s, group);
                     followed = true;
+                }
+            }
+        };
+        for (const auto& c : L.constraints) {
+            if (c.kind != ConstraintKind::Check) {
+                keepWhileRemade(ObjectKind::Constraint, c.table, c.name, c.columns);
+            }
+        }
+        for (const auto& i : L.indexes) {
+            keepWhileRemade(ObjectKind::Index, i.table, i.name, i.segments);
+        }
+        // A key or an index of LEFT's whose drop waits stays over its columns: they are neither
+        // retyped nor rebuilt under it; and a key stays while a foreign key on it stays.
+        const auto retypes = [](const Statement& s) {
+            return s.kind == ObjectKind::Column &&
+                   (s.action == Action::Rebuild ||
+                    (s.action == Action::Alter && s.text.find(" TYPE ") != std::string::npos));
+        };
+        // A statement's group, given one when it has none yet: groups are made only where
+        // something joins them, so that a warning of statements without one is told once.
+        const auto groupOf = [&](Statement* s) {
+            if (s->group == 0) s->group = ++groups_;
+            return s->group;
+        };
+        const auto dropWaits = [&](ObjectKind kind, const std::string& object) -> Statement* {
+            for (Statement* s : of(kind, object)) {
+                if (s->action == Action::Drop && waitsNow(*s, lossyGroups)) return s;
+            }
+            return nullptr;
+        };
+        const auto stayUnder = [&](const std::string& table, const std::vector<std::string>& columns,
+                                   Statement* drop) {
+            for (const auto& column : columns) {
+                for (Statement* s : of(ObjectKind::Column, columnOf(table, column))) {
+                    if (!retypes(*s) || sameGroup(*s, *drop)) continue;
+                    join(*s, groupOf(drop));
+                    followed = true;
+                }
+            }
+        };
+        for (const auto& c : L.constraints) {
+            Statement* drop = dropWaits(ObjectKind::Constraint, columnOf(c.table, c.name));
+            if (drop == nullptr) continue;
+            stayUnder(c.table, c.columns, drop);
+            if (c.kind != ConstraintKind::ForeignKey) continue;
+            for (const auto& key : L.constraints) {
+                if ((key.kind != ConstraintKind::PrimaryKey && key.kind != ConstraintKind::Unique) ||
+                    key.table != c.referencedTable || key.columns != c.referencedColumns) {
+                    continue;
+                }
+                for (Statement* s : of(ObjectKind::Constraint, columnOf(key.table, key.name))) {
+                    if (s->action != Action::Drop || sameGroup(*s, *drop)) continue;
+                    join(*s, groupOf(drop));
+                    followed = true;
+                }
+            }
+        }
+        for (const auto& i : L.indexes) {
+            Statement* drop = dropWaits(ObjectKind::Index, columnOf(i.table, i.name));
+            if (drop != nullptr) stayUnder(i.table, i.segments, drop);
+        }
+        // What RIGHT builds on what waits to be made, waits with it: an object that reads, by
+        // RIGHT's catalogue, a column or an object whose add or change waits; a key or an index
+        // over such a column; a grant or a comment on such an object.
+        std::map<std::pair<ObjectKind, std::string>, Statement*> waitingMade;
+        for (auto& list : phases_) {
+            for (auto& s : list) {
+                if (s.action == Action::Drop || !waitsNow(s, lossyGroups)) continue;
+                // A column's place waits with any held-back change of its table: nothing is
+                // built on it.
+                if (s.kind == ObjectKind::Column && s.text.find(" POSITION ") != std::string::npos) {
+                    continue;
+                }
+                waitingMade.emplace(std::pair{s.kind, s.object}, &s);
+            }
+        }
+        const auto madeGroup = [&](std::initializer_list<ObjectKind> kinds,
+                                   const std::string& name) -> Statement* {
+            for (const auto kind : kinds) {
+                const auto found = waitingMade.find({kind, name});
+                if (found != waitingMade.end()) return found->second;
+            }
+            return nullptr;
+        };
+        const auto waitWith = [&](std::vector<Statement*>& statements, Statement* waited) {
+            if (waited == nullptr) return;
+            for (Statement* s : statements) {
+                if (s->action == Action::Drop || sameGroup(*s, *waited)) continue;
+                join(*s, groupOf(waited));
+                followed = true;
+            }
+        };
+        const std::initializer_list<ObjectKind> objectKinds = {
+            ObjectKind::Table,    ObjectKind::View,     ObjectKind::Procedure,
+            ObjectKind::Function, ObjectKind::Package,  ObjectKind::Domain,
+            ObjectKind::Sequence, ObjectKind::Exception};
+        if (!waitingMade.empty()) {
+            std::map<std::string, std::string> constraintTable, indexTable;
+            for (const auto& c : R.constraints) constraintTable.emplace(c.name, c.table);
+            for (const auto& i : R.indexes) indexTable.emplace(i.name, i.table);
+            for (const auto& d : R.dependencies) {
+                const bool routine = d.usedKind == schema::DependencyKind::Procedure ||
+                                     d.usedKind == schema::DependencyKind::Function ||
+                                     d.usedKind == schema::DependencyKind::PackageHeader;
+                Statement* group = d.usedColumn.empty() || routine
+                                       ? madeGroup(objectKinds, d.used)
+                                       : madeGroup({ObjectKind::Column},
+                                                   columnOf(d.used, d.usedColumn));
+                // A packaged routine, named PACKAGE.NAME, is made with its package.
+                const auto dot = d.used.find('.');
+                if (group == nullptr && routine && dot != std::string::npos) {
+                    group = madeGroup({ObjectKind::Package}, d.used.substr(0, dot));
+                }
+                if (group == nullptr) continue;
+                switch (d.dependentKind) {
+                    case schema::DependencyKind::View: waitWith(of(ObjectKind::View, d.dependent), group); break;
+                    case schema::DependencyKind::Procedure:
+                        waitWith(of(ObjectKind::Procedure, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::Function:
+                        waitWith(of(ObjectKind::Function, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::Trigger:
+                        waitWith(of(ObjectKind::Trigger, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::PackageHeader:
+                    case schema::DependencyKind::PackageBody:
+                        waitWith(of(ObjectKind::Package, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::Column:
+                        waitWith(of(ObjectKind::Column, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::Domain:
+                        waitWith(of(ObjectKind::Domain, d.dependent), group);
+                        break;
+                    case schema::DependencyKind::Check: {
+                        const auto table = constraintTable.find(d.dependent);
+                        if (table != constraintTable.end()) {
+                            waitWith(of(ObjectKind::Constraint, columnOf(table->second, d.dependent)),
+                                     group);
+                        }
+                        break;
+                    }
+                    case schema::DependencyKind::Index: {
+                        const auto table = indexTable.find(d.dependent);
+                        if (table != indexTable.end()) {
+                            waitWith(of(ObjectKind::Index, columnOf(table->second, d.dependent)),
+                                     group);
+                        }
+                        break;
+                    }
+                    default: break;
+                }
+            }
+            const auto overColumns = [&](const std::string& table,
+                                         const std::vector<std::string>& columns) {
+                for (const auto& column : columns) {
+                    Statement* group = madeGroup({ObjectKind::Column}, columnOf(table, column));
+                    if (group != nullptr) return group;
+                }
+                return static_cast<Statement*>(nullptr);
+            };
+            for (const auto& c : R.constraints) {
+                Statement* group = overColumns(c.table, c.columns);
+                if (group == nullptr && c.kind == ConstraintKind::ForeignKey) {
+                    group = overColumns(c.referencedTable, c.referencedColumns);
+                }
+                waitWith(of(ObjectKind::Constraint, columnOf(c.table, c.name)), group);
+            }
+            for (const auto& i : R.indexes) {
+                waitWith(of(ObjectKind::Index, columnOf(i.table, i.name)), overColumns(i.table, i.segments));
+            }
+            for (const auto kind : {ObjectKind::Privilege, ObjectKind::Comment}) {
+                for (auto& [key, statements] : byObject) {
+                    if (key.first != kind) continue;
+                    Statement* group = madeGroup(objectKinds, key.second);
+                    if (group == nullptr) group = madeGroup({ObjectKind::Column}, key.second);
+                    if (group == nullptr && kind == ObjectKind::Privilege) {
+                        // Granted to a routine, a trigger or a view that waits.
+                        for (const Statement* s : statements) {
+                            for (const auto& token : SourceTokens(s->text)) {
+                                if (group == nullptr) {
+                                    group = madeGroup({ObjectKind::Procedure, ObjectKind::Function,
+                                                       ObjectKind::View, ObjectKind::Trigger,
+                                                       ObjectKind::Package},
+                                                      token);
+                                }
+                            }
+                        }
+                    }
+                    waitWith(statements, group);
                 }
             }
         }
@@ -442,7 +652,7 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             entry.second = &q;
         }
         for (const auto& [key, entry] : quietObjects) {
-            int group = 0;
+            Statement* write = nullptr;
             bool allWait = true;
             for (const auto& table : entry.first) {
                 const auto writes = rowWrites_.find(table);
@@ -451,11 +661,11 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     Statement& w = phases_[at.first][at.second];
                     if (!waitsNow(w, lossyGroups)) allWait = false;
                     if (!allWait) break;
-                    if (w.group == 0) w.group = ++groups_;
-                    group = w.group;
+                    write = &w;
                 }
             }
-            if (!allWait || group == 0) continue;
+            if (!allWait || write == nullptr) continue;
+            const int group = groupOf(write);
             std::vector<Statement*> statements;
             for (const auto& at : entry.second->statements) {
                 statements.push_back(&phases_[at.first][at.second]);

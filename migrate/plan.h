@@ -485,6 +485,37 @@ private:
         Rely(s, NullsOf(table, column), nulls);
     }
 
+    // Whether giving a column's NULLs one value may break a key or an index over it, on either
+    // side: a unique one repeats the value, a foreign key may find no parent for it. Not
+    // counted: the value is the database's own default expression.
+    bool FillMayBreak(const std::string& table, const std::string& column) const {
+        const auto over = [&](const std::vector<std::string>& columns) {
+            return std::find(columns.begin(), columns.end(), column) != columns.end();
+        };
+        for (const Model* m : {&L, &R}) {
+            for (const auto& c : m->constraints) {
+                if (c.table == table && c.kind != ConstraintKind::Check && over(c.columns)) {
+                    return true;
+                }
+            }
+            for (const auto& i : m->indexes) {
+                if (i.table == table && i.unique && (i.segments.empty() || over(i.segments))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static constexpr const char* kFillMayBreak =
+        " Az alapérték egy kulcs vagy index alatt ütközhet, ezért nem kerül be.";
+    // A statement that gives a column's NULLs a default: never written where the value may
+    // break a key or an index.
+    void FillsNulls(Statement& s, const std::string& table, const std::string& column) {
+        if (!FillMayBreak(table, column)) return;
+        s.failsOnRows = true;
+        s.warning += kFillMayBreak;
+    }
+
     // For each of a table's columns, RIGHT's collation where it is not LEFT's: a key over them
     // compares the values in it once the script has run. Empty where it stays.
     std::vector<std::string> NewCollations(const std::string& table,
@@ -506,9 +537,12 @@ private:
         for (const auto& name : columns) {
             const Column* l = column(L, table, name);
             const Column* r = column(R, table, name);
-            out.push_back(l != nullptr && r != nullptr && collationOf(*l) != collationOf(*r)
-                              ? collationOf(*r)
-                              : std::string());
+            // LEFT's values compare in RIGHT's collation only in its own character set: a value
+            // of another set or type has none to be compared in before it is converted.
+            const bool comparable = l != nullptr && r != nullptr && !l->type->characterSet.empty() &&
+                                    l->type->characterSet == r->type->characterSet;
+            out.push_back(comparable && collationOf(*l) != collationOf(*r) ? collationOf(*r)
+                                                                            : std::string());
         }
         return out;
     }

@@ -260,6 +260,10 @@ void Generator::Basics() {
             }
             if (filled) {
                 group_ = ++groups_;
+                bool mayBreak = false;
+                for (const auto& [table, column, n] : holding) {
+                    mayBreak = mayBreak || FillMayBreak(table, column);
+                }
                 for (const auto& [table, column, n] : holding) {
                     auto& fill = Add(kBasics, ObjectKind::Column, table + "." + column,
                                      Action::Alter,
@@ -271,7 +275,9 @@ void Generator::Basics() {
                     Lose(fill, Loss::NotNullOverNulls,
                          "A(z) " + d.name + " domén NOT NULL lesz, de oszlopaiban (" +
                              Joined(columns) + ") " + Count(nulls) +
-                             " NULL érték van: ezek a JOBB oldali alapértéket kapják.");
+                             " NULL érték van: ezek a JOBB oldali alapértéket kapják." +
+                             (mayBreak ? kFillMayBreak : ""));
+                    fill.failsOnRows = mayBreak;
                 }
             }
             auto& set = Add(kBasics, ObjectKind::Domain, d.name, Action::Alter,

@@ -142,11 +142,32 @@ void Generator::Constraints() {
                     anyNew = true;
                 }
             }
-            if (lt != nullptr && !there.empty()) {
-                const std::vector<std::string>& counted = anyNew ? there : c->columns;
-                const auto collations = NewCollations(c->table, counted);
-                const auto duplicates = data_->Duplicates(c->table, counted, collations);
-                Rely(s, Premise::Duplicates(c->table, counted, collations), duplicates);
+            // Every column of the key new: the rows already there get one and the same value in
+            // it, their defaults, which repeats from the second row on; NULL in every column
+            // repeats never.
+            bool filled = false;
+            for (const auto& t : R.tables) {
+                if (t.name != c->table || lt == nullptr || !there.empty()) continue;
+                for (const auto& column : t.columns) {
+                    if (std::find(c->columns.begin(), c->columns.end(), column.name) ==
+                        c->columns.end()) {
+                        continue;
+                    }
+                    filled = filled || column.defaultSource || DomainDefault(R, column.domain);
+                }
+            }
+            if (filled || (lt != nullptr && !there.empty())) {
+                std::optional<long long> duplicates;
+                if (filled) {
+                    const auto rows = Rows(c->table);
+                    if (rows) duplicates = *rows > 1 ? *rows : 0;
+                    Rely(s, RowsOf(c->table), rows);
+                } else {
+                    const std::vector<std::string>& counted = anyNew ? there : c->columns;
+                    const auto collations = NewCollations(c->table, counted);
+                    duplicates = data_->Duplicates(c->table, counted, collations);
+                    Rely(s, Premise::Duplicates(c->table, counted, collations), duplicates);
+                }
                 if (!duplicates || *duplicates > 0) {
                     LoseOverRows(s, Loss::UniqueOverDuplicates, duplicates,
                          "A(z) " + c->table + " (" + Joined(c->columns) + ") egyedi kulcsa alatt " +

@@ -478,6 +478,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      "A(z) " + label(c.name) + " oszlop a NOT NULL " + n.domain +
                          " doménre kerül, de " + Count(nulls) + " sora NULL (" +
                          Count(Rows(l.name)) + " sorból): ezek a JOBB oldali alapértéket kapják.");
+                FillsNulls(update, l.name, c.name);
             }
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + column + " TYPE " +
@@ -516,6 +517,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                      "A(z) " + label(c.name) + " oszlop NOT NULL lesz, de " + Count(nulls) +
                          " sora NULL (" + Count(Rows(l.name)) + " sorból): ezek a JOBB oldali " +
                          "alapértéket kapják.");
+                FillsNulls(*filled, l.name, c.name);
             }
             auto& s = *count(Add(kTables, ObjectKind::Column, label(c.name), Action::Alter,
                                  "ALTER TABLE " + table + " ALTER " + column +
