@@ -50,6 +50,50 @@ std::string Generator::Temporary(const std::string& stem, const std::string& bas
 // that need what a held-back statement keeps (or has not made yet) to its group, so that no
 // live statement runs into what the held-back one left as it was.
 
+// A foreign key RIGHT has on a column, or to one, whose change is refused cannot be made as
+// RIGHT has it (its column and its key's would differ in type): it is refused too, with its
+// drop and its own columns' changes, so that LEFT keeps it as it is.
+void Generator::RefuseForeignKeysOnRefusedColumns() {
+    std::set<std::string> refused;
+    for (const auto& r : refusals_) {
+        if (r.kind == ObjectKind::Column) refused.insert(r.object);
+    }
+    if (refused.empty()) return;
+    std::map<std::pair<ObjectKind, std::string>, std::vector<Statement*>> byObject;
+    for (auto& list : phases_) {
+        for (auto& s : list) byObject[{s.kind, s.object}].push_back(&s);
+    }
+    for (const auto& c : R.constraints) {
+        if (c.kind != ConstraintKind::ForeignKey) continue;
+        std::string on;
+        for (const auto& column : c.columns) {
+            if (refused.count(c.table + "." + column)) on = c.table + "." + column;
+        }
+        for (const auto& column : c.referencedColumns) {
+            if (refused.count(c.referencedTable + "." + column)) {
+                on = c.referencedTable + "." + column;
+            }
+        }
+        if (on.empty()) continue;
+        const std::string mark = Unwritable("a(z) " + c.table + " tábla " + c.name +
+                                            " idegen kulcsa a(z) " + on +
+                                            " oszlopon áll, amely nem módosítható.");
+        for (Statement* s : byObject[{ObjectKind::Constraint, c.table + "." + c.name}]) {
+            s->text += mark;
+        }
+        for (const auto& column : c.columns) {
+            for (Statement* s : byObject[{ObjectKind::Column, c.table + "." + column}]) {
+                // Its place goes with its rebuild, which moves it.
+                const bool retypes = s->action == Action::Rebuild ||
+                                     (s->action == Action::Alter &&
+                                      (s->text.find(" TYPE ") != std::string::npos ||
+                                       s->text.find(" POSITION ") != std::string::npos));
+                if (retypes) s->text += mark;
+            }
+        }
+    }
+}
+
 void Generator::RefuseUnwritable() {
     if (unwritable_.empty()) return;
     const std::string mark = kMark + tag_;
@@ -194,13 +238,13 @@ Script Generator::Run() {
     }
     group_ = 0;
 
+    RefuseForeignKeysOnRefusedColumns();
     HoldUpWhatHeldBackCodeUses();
 
     // A rebuild is held back whole, with the groups joined to it.
     for (auto& list : phases_) {
         for (auto& s : list) s.group = GroupRoot(s.group);
     }
-    RefuseUnwritable();
     std::map<int, const Statement*> lossOfGroup;
     for (const auto& list : phases_) {
         for (const auto& s : list) {
@@ -229,6 +273,8 @@ Script Generator::Run() {
     }
 
     PositionsWaitForTheirTable();
+    // Last: it takes statements out, which the places kept of them no longer find.
+    RefuseUnwritable();
 
     Script script;
     for (int phase = 0; phase < kPhases; ++phase) {

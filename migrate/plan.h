@@ -639,6 +639,7 @@ private:
     mutable std::vector<std::string> unwritable_;
     mutable std::map<std::string, std::size_t> unwritableIndex_;
     void RefuseUnwritable();
+    void RefuseForeignKeysOnRefusedColumns();
     void HoldUpWhatHeldBackCodeUses();
 
     // A name for an object the script makes for itself: stem, a number when asked for (or
