@@ -41,9 +41,10 @@ std::string DuplicatesQuery(const Premise& p, int dialect) {
         }
         anyValue += c + " is not null";
     }
-    return "select coalesce(sum(n), 0) from (select count(*) as n from " +
-           Name(p.table, dialect) + " where " + anyValue + " group by " + list +
-           " having count(*) > 1)";
+    // The derived table's column named outside it: an alias inside would stand for a column of
+    // the same name in the GROUP BY.
+    return "select coalesce(sum(x.n), 0) from (select count(*) from " + Name(p.table, dialect) +
+           " where " + anyValue + " group by " + list + " having count(*) > 1) x (n)";
 }
 
 std::string OrphansQuery(const Premise& p, int dialect) {

@@ -415,6 +415,20 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     continue;
                 }
                 seen.insert(&s);
+                // A table whose drop waits keeps its triggers, and they what they read.
+                if (s.kind == ObjectKind::Table) {
+                    for (const auto& g : L.triggers) {
+                        if (g.target != TriggerTarget::Table || g.relation != s.object) continue;
+                        const auto found = recorded.find(g.name);
+                        Reads reads = found != recorded.end()
+                                          ? Reads{found->second, false}
+                                          : Reads{SourceTokens(g.source.value_or("")), true};
+                        if (reads.names.empty()) continue;
+                        if (s.group == 0) s.group = ++groups_;
+                        held.emplace_back(s.group, std::move(reads));
+                    }
+                    continue;
+                }
                 auto reads = readsOf(s);
                 if (reads.names.empty()) continue;
                 if (s.group == 0) s.group = ++groups_;
@@ -675,6 +689,56 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                 if (waitsNow(*s, lossyGroups)) continue;
                 join(*s, group);
                 followed = true;
+            }
+        }
+        // A table keeps a column: while a new column's add waits, the drop of the last of the
+        // old ones waits with it (the engine drops no table's last column).
+        for (const auto& lt : L.tables) {
+            const auto rt = std::find_if(R.tables.begin(), R.tables.end(),
+                                         [&](const Table& t) { return t.name == lt.name; });
+            if (rt == R.tables.end() || lt.columns.empty()) continue;
+            Statement* add = nullptr;
+            for (const auto& c : rt->columns) {
+                for (Statement* s : of(ObjectKind::Column, columnOf(lt.name, c.name))) {
+                    if (s->action == Action::Create && waitsNow(*s, lossyGroups)) add = s;
+                }
+            }
+            if (add == nullptr) continue;
+            // The column kept: the first of the primary key's, else the first.
+            std::string kept = lt.columns.front().name;
+            for (const auto& c : L.constraints) {
+                if (c.table == lt.name && c.kind == ConstraintKind::PrimaryKey && !c.columns.empty()) {
+                    kept = c.columns.front();
+                }
+            }
+            Statement* keptDrop = nullptr;
+            bool allGo = true;
+            for (const auto& c : lt.columns) {
+                Statement* drop = nullptr;
+                for (Statement* s : of(ObjectKind::Column, columnOf(lt.name, c.name))) {
+                    if (s->action == Action::Drop) drop = s;
+                }
+                if (drop == nullptr || sameGroup(*drop, *add)) allGo = false;
+                if (c.name == kept) keptDrop = drop;
+            }
+            if (!allGo || keptDrop == nullptr) continue;
+            join(*keptDrop, groupOf(add));
+            followed = true;
+            // The column kept keeps its keys and indexes.
+            const auto on = [&](const std::vector<std::string>& columns) {
+                return std::find(columns.begin(), columns.end(), kept) != columns.end();
+            };
+            for (const auto& c : L.constraints) {
+                if (c.table != lt.name || !on(c.columns)) continue;
+                for (Statement* s : of(ObjectKind::Constraint, columnOf(c.table, c.name))) {
+                    if (s->action == Action::Drop) join(*s, groupOf(add));
+                }
+            }
+            for (const auto& i : L.indexes) {
+                if (i.table != lt.name || !on(i.segments)) continue;
+                for (Statement* s : of(ObjectKind::Index, columnOf(i.table, i.name))) {
+                    if (s->action == Action::Drop) join(*s, groupOf(add));
+                }
             }
         }
         if (held.empty() && !followed) return;

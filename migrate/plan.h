@@ -618,6 +618,13 @@ private:
                     : ".");
     }
 
+    // Whether the guard's count of the values a type cannot hold is the engine's: for a string
+    // made from another type it is not (a number's text in a condition is not the one an
+    // assignment makes), and the guard does not count those again.
+    static bool GuardCountsMisfits(const DataType& from, const DataType& to) {
+        return !IsString(to) || IsString(from);
+    }
+
     // The loss counts.
     std::optional<long long> Rows(const std::string& table) {
         return data_ ? data_->Rows(table) : std::nullopt;

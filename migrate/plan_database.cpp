@@ -178,6 +178,7 @@ void Generator::Basics() {
                     for (const auto& t : L.tables) {
                         for (const auto& c : t.columns) {
                             if (c.domain != d.name || c.computedSource) continue;
+                            if (!GuardCountsMisfits(d.type, r->type)) continue;
                             Rely(retype, Premise::Misfits(t.name, c.name, r->type), 0);
                         }
                     }

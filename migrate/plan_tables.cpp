@@ -322,7 +322,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
                 Rely(update, Premise::Column(CountKind::Values, l.name, c.name), values);
             }
         }
-        if (Narrows(*c.type, *n.type)) {
+        if (Narrows(*c.type, *n.type) && GuardCountsMisfits(*c.type, *n.type)) {
             Rely(update, Premise::Misfits(l.name, c.name, *n.type),
                  misfits ? std::optional<long long>(misfits->Total()) : std::nullopt);
         }
@@ -488,7 +488,7 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             // guard counts again.
             const auto retyped = retypedDomains_.find(c.domain);
             const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
-            if (Narrows(from, *n.type)) {
+            if (Narrows(from, *n.type) && GuardCountsMisfits(from, *n.type)) {
                 Rely(s, Premise::Misfits(l.name, c.name, *n.type), 0);
             }
             // A domain that is NOT NULL makes its new column so: the engine checks the rows.
@@ -550,9 +550,18 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
             // A computed column that reads a view the script makes comes once it is made.
             const bool late = computed && ReadsWhatIsMadeLater(label(n.name));
             if (late) lateColumns_.insert(l.name);
+            // A new column on a domain that is made again stands on the domain's copy meanwhile,
+            // and moves to the domain with the other columns there.
+            Column onCopy = n;
+            if (!computed && c == nullptr && !n.domain.empty() && swapped_.count(n.domain)) {
+                onCopy.domain = swapped_[n.domain];
+                swappedColumns_.push_back({l.name, n.name});
+                if (group_ != 0) JoinGroups(group_, swapGroup_[n.domain]);
+                group_ = swapGroup_[n.domain];
+            }
             auto& s = *count(Add(late ? kLateColumns : kTables, ObjectKind::Column, label(n.name),
                                  c == nullptr ? Action::Create : Action::Rebuild,
-                                 "ALTER TABLE " + table + " ADD " + ColumnDefinition(n, n.name)));
+                                 "ALTER TABLE " + table + " ADD " + ColumnDefinition(onCopy, n.name)));
             appended.push_back(n.name);
             // NOT NULL by the column or by its domain, with no default of either to fill the
             // rows already there: the engine refuses the add over them.

@@ -2360,6 +2360,40 @@ const std::vector<SchemaPair>& Pairs() {
                    "INSERT INTO P VALUES (1)", "INSERT INTO C VALUES (1, 1, NULL)"},
                   {"P", "C"}),
          "SELECT ID, P_ID FROM C ORDER BY ID", true, kIncomplete, kWhole},
+        {"a table whose drop is held back keeps its trigger and the exception it raises, "
+         "held back",
+         Readable({"CREATE EXCEPTION E_ERR 'Hiba'",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)",
+                   "CREATE TRIGGER TR_T_AD FOR T AFTER DELETE AS BEGIN IF (OLD.ID IS NULL AND 1 = "
+                   "0) THEN EXCEPTION E_ERR; END",
+                   "INSERT INTO T VALUES (1)"},
+                  {"T"}),
+         Readable({"CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY)"}, {"U"}), "", false,
+         kIncomplete, kIncomplete},
+        {"a new column on a domain made again under a unique key, a string made from a double, "
+         "a unique column named N",
+         Readable({"CREATE DOMAIN D_NAME AS VARCHAR(60) CHARACTER SET UTF8",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N D_NAME, C DOUBLE "
+                   "PRECISION, CONSTRAINT UQ_T_N UNIQUE (N))",
+                   "CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY)",
+                   "INSERT INTO T VALUES (1, 'Anna', 1234.5)", "INSERT INTO U VALUES (1)"},
+                  {"T", "U"}),
+         Readable({"CREATE DOMAIN D_NAME AS VARCHAR(100) CHARACTER SET UTF8",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N D_NAME, C VARCHAR(10), "
+                   "CONSTRAINT UQ_T_N UNIQUE (N))",
+                   "CREATE TABLE U (ID INTEGER NOT NULL PRIMARY KEY, C D_NAME)",
+                   "INSERT INTO T VALUES (1, 'Anna', '1234.5')", "INSERT INTO U VALUES (1, NULL)"},
+                  {"T", "U"}),
+         "SELECT ID, N FROM T ORDER BY ID;\nSELECT ID FROM U", true, kWhole, kWhole},
+        {"every column of a table replaced by a NOT NULL one whose add is held back over its "
+         "rows, allowed",
+         Readable({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER NOT NULL)",
+                   "INSERT INTO T VALUES (1, 5)"},
+                  {"T"}),
+         Readable({"CREATE TABLE T (ID_NEW INTEGER NOT NULL PRIMARY KEY, B INTEGER NOT NULL)",
+                   "INSERT INTO T VALUES (1, 2)"},
+                  {"T"}),
+         "", true, kIncomplete, kIncomplete},
         {"exact numbers whose range the guard checks near the edge of BIGINT: NUMERIC(18,2) "
          "made BIGINT, a domain's scale changed, over values that keep their value",
          Readable({"CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
