@@ -93,11 +93,16 @@ int main(int argc, char* argv[]) {
             {kvarnel::ClientLibraryLoadFailure(), kvarnel::ClientLibraryInstallHint()});
     }
     if (line.options.script) {
-        return kvarnel::migrate::RunScriptCommand(left, right, line.options, std::cout, std::cerr);
+        const int status =
+            kvarnel::migrate::RunScriptCommand(left, right, line.options, std::cout, std::cerr);
+        kvarnel::StopClientLibrary();
+        return status;
     }
     if (line.options.schema) {
-        return kvarnel::schema::RunSchemaCommand(
+        const int status = kvarnel::schema::RunSchemaCommand(
             left, right, line.options.format == kvarnel::DiffFormat::Json, std::cout, std::cerr);
+        kvarnel::StopClientLibrary();
+        return status;
     }
     try {
         auto IBDatabase1 = kvarnel::CreateDatabaseConnection("IBDatabase1");

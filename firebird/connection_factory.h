@@ -16,6 +16,10 @@ namespace kvarnel {
 // StartClientLibrary (process/client_start.h), which takes the user's locale first. Fails with
 // EIBClientError when the library cannot be loaded.
 void LoadClientLibrary();
+// Stops the embedded engine's threads (a service's among them) before the program ends, every
+// attachment detached by then: a thread left running while the process exits can take it down
+// after its work is done. Nothing when the library was not loaded.
+void StopClientLibrary();
 // After a load that failed: the library's name and what the system's loader said of it.
 std::string ClientLibraryLoadFailure();
 // After a load that failed: one Hungarian line naming the library that was tried, the Debian

@@ -95,10 +95,18 @@ void LoadClientLibrary() {
     KVARNEL_RESOLVE_OPTIONAL(isc_service_detach);
     KVARNEL_RESOLVE_OPTIONAL(isc_service_start);
     KVARNEL_RESOLVE_OPTIONAL(isc_service_query);
+    KVARNEL_RESOLVE_OPTIONAL(fb_shutdown);
 #undef KVARNEL_RESOLVE_OPTIONAL
 
     library = table;
     loaded.store(true, std::memory_order_release);
+}
+
+void StopClientLibrary() {
+    if (!loaded.load(std::memory_order_acquire) || library.fb_shutdown == nullptr) return;
+    // Bounded, so that an engine thread that does not stop cannot keep the program from
+    // ending.
+    library.fb_shutdown(10000, fb_shutrsn_app_stopped);
 }
 
 std::string ClientLibraryLoadFailure() {

@@ -43,6 +43,8 @@ struct ClientLibrary {
     decltype(&::isc_service_detach) isc_service_detach;
     decltype(&::isc_service_start) isc_service_start;
     decltype(&::isc_service_query) isc_service_query;
+    // Stops the engine's threads; null when the library lacks it.
+    decltype(&::fb_shutdown) fb_shutdown;
     InterpreteFunction isc_interprete;
 };
 
