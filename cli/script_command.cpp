@@ -169,8 +169,9 @@ int RunScriptCommand(const std::string& left, const std::string& right, const Di
                                                   std::move(leftConnection));
         data->SetTables(l);
         script = GenerateScript(l, r, data.get());
-        // The schema the counts were taken over, in their snapshot: the guard's to check.
-        fingerprint = data->Fingerprint();
+        // The schema the counts were taken over, in their snapshot: the guard's to check. A
+        // script that writes nothing out has no guard, and costs no query for it.
+        if (WrittenStatements(script, options.allowDataLoss) > 0) fingerprint = data->Fingerprint();
         data->Close();
     } catch (const std::exception& failure) {
         return fail(FailureText(failure));
