@@ -220,15 +220,20 @@ TEST(ScriptGenerator, EachSimpleChangeGivesItsStatements) {
     }
 }
 
-// A column keeps its character set whatever ALTER ... TYPE says, and a number made a string
-// in place is NONE: a key made a UTF8 string is copied.
-TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
+// The shop with its customer key, and the foreign key's column, made UTF8 strings.
+Model KeysMadeStrings() {
     Model right = Shop();
     DataType text = Varchar(11, "UTF8");
     text.length = 44;
     Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(text);
     Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(text);
-    const Script s = GenerateScript(Shop(), right);
+    return right;
+}
+
+// A column keeps its character set whatever ALTER ... TYPE says, and a number made a string
+// in place is NONE: a key made a UTF8 string is copied.
+TEST(ScriptGenerator, AKeyColumnRetypedIsRebuiltWithItsKeysAroundIt) {
+    const Script s = GenerateScript(Shop(), KeysMadeStrings());
     const auto texts = Texts(s);
     const std::size_t dropFk = At(texts, "ALTER TABLE \"ITEM\" DROP CONSTRAINT \"INTEG_2\"");
     const std::size_t dropPk = At(texts, "ALTER TABLE \"CUSTOMER\" DROP CONSTRAINT \"INTEG_1\"");
@@ -1046,11 +1051,7 @@ TEST(ScriptGenerator, NoCommitFollowsAnotherCommit) {
 // it (the engine applies DDL to rows only once committed); there are fewer COMMITs than
 // statements.
 TEST(ScriptGenerator, StatementsShareTransactionsAndRowsAreWrittenOnCommittedDdl) {
-    Model right = Shop();
-    DataType text = Varchar(11, "UTF8");
-    text.length = 44;
-    Find(right, "CUSTOMER", "ID")->type = std::make_shared<const DataType>(text);
-    Find(right, "ITEM", "CUSTOMER_ID")->type = std::make_shared<const DataType>(text);
+    Model right = KeysMadeStrings();
     right.tables[0].columns.push_back(Col("EMAIL", Varchar(30)));
     right.roles.push_back({"AUDITOR", {}});
     const Script s = GenerateScript(Shop(), right);
