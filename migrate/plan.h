@@ -485,17 +485,30 @@ private:
         Rely(s, NullsOf(table, column), nulls);
     }
 
-    // Whether giving a column's NULLs one value may break a key or an index over it, on either
-    // side: a unique one repeats the value, a foreign key may find no parent for it. Not
-    // counted: the value is the database's own default expression.
+    // Whether giving a column's NULLs one value may break a key, an index or a check over it,
+    // on either side: a unique one repeats the value, a foreign key may find no parent for it, a
+    // check (the table's, or its domain's) may refuse it. Not counted: the value is the
+    // database's own default expression.
     bool FillMayBreak(const std::string& table, const std::string& column) const {
         const auto over = [&](const std::vector<std::string>& columns) {
             return std::find(columns.begin(), columns.end(), column) != columns.end();
         };
         for (const Model* m : {&L, &R}) {
             for (const auto& c : m->constraints) {
-                if (c.table == table && c.kind != ConstraintKind::Check && over(c.columns)) {
+                if (c.table != table) continue;
+                if (c.kind == ConstraintKind::Check
+                        ? SourceTokens(c.checkSource.value_or("")).count(column) != 0
+                        : over(c.columns)) {
                     return true;
+                }
+            }
+            for (const auto& t : m->tables) {
+                if (t.name != table) continue;
+                for (const auto& c : t.columns) {
+                    if (c.name != column || c.domain.empty()) continue;
+                    for (const auto& d : m->domains) {
+                        if (d.name == c.domain && d.checkSource) return true;
+                    }
                 }
             }
             for (const auto& i : m->indexes) {
@@ -507,7 +520,7 @@ private:
         return false;
     }
     static constexpr const char* kFillMayBreak =
-        " Az alapérték egy kulcs vagy index alatt ütközhet, ezért nem kerül be.";
+        " Az alapérték egy kulcs, index vagy ellenőrzés alatt ütközhet, ezért nem kerül be.";
     // A statement that gives a column's NULLs a default: never written where the value may
     // break a key or an index.
     void FillsNulls(Statement& s, const std::string& table, const std::string& column) {

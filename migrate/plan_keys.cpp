@@ -6,14 +6,20 @@ namespace kvarnel::migrate::plan {
 
 void Generator::Constraints() {
     // The checks of the domains of a copied table's columns let go of meanwhile, like the
-    // table's own; a domain made again or changed here has its check handled with it.
+    // table's own, LEFT's columns' and the copies' (RIGHT's); a domain made again or changed
+    // here has its check handled with it.
     {
         const auto rd = ByName(R.domains);
         const auto ld = ByName(L.domains);
         std::set<std::string> done;
-        for (const auto& t : L.tables) {
-            if (!copiedTables_.count(t.name)) continue;
-            for (const auto& c : t.columns) {
+        std::vector<const Table*> copied;
+        for (const Model* m : {&L, &R}) {
+            for (const auto& t : m->tables) {
+                if (copiedTables_.count(t.name)) copied.push_back(&t);
+            }
+        }
+        for (const Table* t : copied) {
+            for (const auto& c : t->columns) {
                 if (c.domain.empty() || done.count(c.domain)) continue;
                 const Domain* l = Find(ld, c.domain);
                 const Domain* r = Find(rd, c.domain);
@@ -30,11 +36,10 @@ void Generator::Constraints() {
                     "ALTER DOMAIN " + N(c.domain) + " ADD " + Written(r->checkSource))
                     .commitAfter = true;
                 const StatementAt back{kChecks, phases_[kChecks].size() - 1};
-                for (const auto& other : L.tables) {
-                    if (!copiedTables_.count(other.name)) continue;
-                    for (const auto& column : other.columns) {
+                for (const Table* other : copied) {
+                    for (const auto& column : other->columns) {
                         if (column.domain != c.domain) continue;
-                        quiet_.push_back({ObjectKind::Domain, c.domain, other.name, {letGo, back}});
+                        quiet_.push_back({ObjectKind::Domain, c.domain, other->name, {letGo, back}});
                         break;
                     }
                 }
