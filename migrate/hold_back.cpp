@@ -274,7 +274,8 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         }
         return {};
     };
-    // What LEFT's code reads, by the catalogue: objects, and columns as TABLE.COLUMN. Without a
+    // What LEFT's code and computed columns read, by the catalogue: objects, and columns as
+    // TABLE.COLUMN (a computed column itself is named so). Without a
     // record of it (a model not read from a database) its source's words stand in: a table's
     // column counts as read when both names occur.
     std::map<std::string, std::set<std::string>> recorded;
@@ -285,7 +286,8 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             case schema::DependencyKind::Procedure:
             case schema::DependencyKind::Function:
             case schema::DependencyKind::PackageHeader:
-            case schema::DependencyKind::PackageBody: break;
+            case schema::DependencyKind::PackageBody:
+            case schema::DependencyKind::Column: break;
             default: continue;
         }
         auto& reads = recorded[d.dependent];
@@ -410,8 +412,11 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             for (auto& s : list) {
                 // Code of LEFT's whose change waits stays as LEFT has it, with all it reads; a
                 // package that stays keeps its body while what it loses waits.
-                if ((s.action != Action::Drop && !isCode(s.kind)) || !waitsNow(s, lossyGroups) ||
-                    seen.count(&s)) {
+                // A computed column made again is dropped by a step of its rebuild.
+                const bool dropped =
+                    s.action == Action::Drop ||
+                    (s.kind == ObjectKind::Column && s.action == Action::Rebuild);
+                if ((!dropped && !isCode(s.kind)) || !waitsNow(s, lossyGroups) || seen.count(&s)) {
                     continue;
                 }
                 seen.insert(&s);

@@ -288,10 +288,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         const auto misfits =
             Narrows(*c.type, *n.type) ? Misfits(l.name, c.name, *n.type) : Misfit{};
         // A string only made shorter, in its own character set: the values too long for it are
-        // cut to the new length in the copy itself, which is all that is lost.
+        // cut to the new length in the copy itself, which is all that is lost; not under a key,
+        // an index or a check, which a cut value may break (two values cut alike repeat).
         const bool cut = misfits && misfits->refused > 0 && IsString(*c.type) &&
                          IsString(*n.type) && c.type->characterSet == n.type->characterSet &&
-                         n.type->charLength.has_value();
+                         n.type->charLength.has_value() && !FillMayBreak(l.name, c.name);
         const std::string value =
             cut ? "SUBSTRING(" + N(c.name) + " FROM 1 FOR " + std::to_string(*n.type->charLength) +
                       ")"

@@ -2417,6 +2417,18 @@ const std::vector<SchemaPair>& Pairs() {
                    "INSERT INTO T VALUES (2, 'abc')"},
                   {"T"}),
          "SELECT ID, CAST(C AS VARCHAR(10)) FROM T ORDER BY ID", false, kWhole, kWhole},
+        {"a key column renamed into a NOT NULL one held back over rows, a computed column "
+         "reading it, and a string under a unique key made shorter than its values, allowed",
+         Readable({"CREATE TABLE A (ID_2 BIGINT NOT NULL PRIMARY KEY, CODE CHAR(10), X_ID "
+                   "COMPUTED BY (COALESCE(ID_2, 0) + 1), CONSTRAINT UQ_A_CODE UNIQUE (CODE))",
+                   "INSERT INTO A (ID_2, CODE) VALUES (100, 'almafa')",
+                   "INSERT INTO A (ID_2, CODE) VALUES (101, 'almabor')"},
+                  {"A"}),
+         Readable({"CREATE TABLE A (ID BIGINT NOT NULL PRIMARY KEY, CODE CHAR(3), X_ID COMPUTED "
+                   "BY (COALESCE(ID, 0) + 1), CONSTRAINT UQ_A_CODE UNIQUE (CODE))",
+                   "INSERT INTO A (ID, CODE) VALUES (100, 'alm')"},
+                  {"A"}),
+         "SELECT TRIM(CODE) FROM A ORDER BY 1", true, kIncomplete, kIncomplete},
         {"exact numbers whose range the guard checks near the edge of BIGINT: NUMERIC(18,2) "
          "made BIGINT, a domain's scale changed, over values that keep their value",
          Readable({"CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
