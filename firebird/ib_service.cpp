@@ -5,9 +5,11 @@
 #include "firebird/ib_handles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 namespace kvarnel::ib {
 
@@ -113,10 +115,26 @@ ServiceOutcome Run(const std::string& user, const ParameterBlock& task) {
     const char line[] = {isc_info_svc_line};
     const char running[] = {isc_info_svc_running};
     char answer[1024];
+    // A task that failed may still be ending (a restore removing its file) in the engine's
+    // thread of this process: it is waited for, a few seconds at most, before the service is
+    // let go of, so that no such thread outlives the program's work.
+    const auto refusedOnceEnded = [&](const StatusVector& failure) {
+        ServiceOutcome outcome = Refused(failure);
+        StatusVector ignored;
+        for (int i = 0; i < 250; ++i) {
+            if (client.isc_service_query(ignored.get(), service.Address(), nullptr, 0, nullptr,
+                                         sizeof running, running, sizeof answer, answer) != 0 ||
+                answer[0] != isc_info_svc_running || client.isc_vax_integer(answer + 1, 4) == 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return outcome;
+    };
     for (;;) {
         if (client.isc_service_query(status.get(), service.Address(), nullptr, 0, nullptr,
                                      sizeof line, line, sizeof answer, answer) != 0) {
-            return Refused(status);
+            return refusedOnceEnded(status);
         }
         if (answer[0] == isc_info_svc_line &&
             client.isc_vax_integer(answer + 1, 2) != 0) {
@@ -124,7 +142,7 @@ ServiceOutcome Run(const std::string& user, const ParameterBlock& task) {
         }
         if (client.isc_service_query(status.get(), service.Address(), nullptr, 0, nullptr,
                                      sizeof running, running, sizeof answer, answer) != 0) {
-            return Refused(status);
+            return refusedOnceEnded(status);
         }
         if (answer[0] != isc_info_svc_running || client.isc_vax_integer(answer + 1, 4) == 0) {
             break;

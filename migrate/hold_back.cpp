@@ -138,10 +138,12 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
     }
 
     // A domain or a collation goes only once nothing that stays uses it: a column whose move
-    // or drop waits, a domain or table whose drop waits.
+    // or drop waits, a domain or table whose drop waits. So does a domain dropped to be made
+    // again, with the whole of its swap.
     for (auto& list : phases_) {
         for (auto& s : list) {
-            if (s.action != Action::Drop) continue;
+            const bool remade = s.action == Action::Rebuild && s.text.starts_with("DROP DOMAIN ");
+            if (s.action != Action::Drop && !remade) continue;
             if (s.kind != ObjectKind::Domain && s.kind != ObjectKind::Collation) continue;
             const bool collation = s.kind == ObjectKind::Collation;
             for (const auto& t : L.tables) {

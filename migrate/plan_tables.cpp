@@ -191,7 +191,11 @@ void Generator::OneTable(const schema::Table& l, const schema::Table& r) {
         // values are counted and none is lost: the engine would take the ALTER over a value
         // that does not fit and refuse to read it afterwards. Else the copy, held back by what
         // it counts.
-        const bool sameCollation = c.domain.empty() || c.collation == n->collation;
+        // Moved onto a domain with a COLLATE of its own, the column would lose that COLLATE in
+        // place (ALTER ... TYPE takes the domain's): copied.
+        const bool sameCollation = c.domain.empty()
+                                       ? n->domain.empty() || n->collation.empty()
+                                       : c.collation == n->collation;
         const auto retyped = retypedDomains_.find(c.domain);
         const DataType& from = retyped != retypedDomains_.end() ? retyped->second : *c.type;
         ColumnUses uses;

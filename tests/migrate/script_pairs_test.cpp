@@ -2429,6 +2429,25 @@ const std::vector<SchemaPair>& Pairs() {
                    "INSERT INTO A (ID, CODE) VALUES (100, 'alm')"},
                   {"A"}),
          "SELECT TRIM(CODE) FROM A ORDER BY 1", true, kIncomplete, kIncomplete},
+        {"a domain narrowed and made again while one of its columns, moving to another "
+         "domain over values that do not fit, stays on it; a column of its own type moved onto "
+         "a domain with a COLLATE of its own",
+         Readable({"CREATE DOMAIN D_NAME AS VARCHAR(40) CHARACTER SET UTF8",
+                   "CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
+                   "CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, QTY D_NAME COLLATE UNICODE, "
+                   "CODE VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI)",
+                   "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, DESCR D_NAME)",
+                   "INSERT INTO W VALUES (1, 'alma', 'Körte')",
+                   "INSERT INTO P VALUES (1, 'nem szám')"},
+                  {"W", "P"}),
+         Readable({"CREATE DOMAIN D_NAME AS VARCHAR(15) CHARACTER SET UTF8",
+                   "CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
+                   "CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, QTY D_NAME COLLATE UNICODE, "
+                   "CODE D_NAME COLLATE UNICODE_CI_AI)",
+                   "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY, DESCR D_MONEY)",
+                   "INSERT INTO W VALUES (1, 'alma', 'Körte')"},
+                  {"W", "P"}),
+         "SELECT ID, QTY, CODE FROM W ORDER BY ID", true, kIncomplete, kWhole},
         {"exact numbers whose range the guard checks near the edge of BIGINT: NUMERIC(18,2) "
          "made BIGINT, a domain's scale changed, over values that keep their value",
          Readable({"CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
