@@ -530,6 +530,20 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             Statement* drop = dropWaits(ObjectKind::Index, columnOf(i.table, i.name));
             if (drop != nullptr) stayUnder(i.table, i.segments, drop);
         }
+        // The name of a key or an index whose drop waits is still taken: the one made under
+        // it waits too.
+        for (const auto kind : {ObjectKind::Constraint, ObjectKind::Index}) {
+            for (auto& [key, statements] : byObject) {
+                if (key.first != kind) continue;
+                Statement* drop = dropWaits(kind, key.second);
+                if (drop == nullptr) continue;
+                for (Statement* s : statements) {
+                    if (s->action != Action::Create || sameGroup(*s, *drop)) continue;
+                    join(*s, groupOf(drop));
+                    followed = true;
+                }
+            }
+        }
         // What RIGHT builds on what waits to be made, waits with it: an object that reads, by
         // RIGHT's catalogue, a column or an object whose add or change waits; a key or an index
         // over such a column; a grant or a comment on such an object.

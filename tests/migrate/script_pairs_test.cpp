@@ -2448,6 +2448,19 @@ const std::vector<SchemaPair>& Pairs() {
                    "INSERT INTO W VALUES (1, 'alma', 'Körte')"},
                   {"W", "P"}),
          "SELECT ID, QTY, CODE FROM W ORDER BY ID", true, kIncomplete, kWhole},
+        {"a primary key made again on more columns under its name while a foreign key to it "
+         "stays with its table's held-back drop",
+         Readable({"CREATE TABLE P (ID INTEGER NOT NULL, K INTEGER NOT NULL, CONSTRAINT PK_P "
+                   "PRIMARY KEY (ID))",
+                   "CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, P_ID INTEGER REFERENCES P "
+                   "(ID))",
+                   "INSERT INTO P VALUES (1, 1)", "INSERT INTO C VALUES (1, 1)"},
+                  {"P", "C"}),
+         Readable({"CREATE TABLE P (ID INTEGER NOT NULL, K INTEGER NOT NULL, CONSTRAINT PK_P "
+                   "PRIMARY KEY (ID, K))",
+                   "INSERT INTO P VALUES (1, 1)"},
+                  {"P"}),
+         "SELECT ID, K FROM P ORDER BY ID", false, kIncomplete, kWhole},
         {"exact numbers whose range the guard checks near the edge of BIGINT: NUMERIC(18,2) "
          "made BIGINT, a domain's scale changed, over values that keep their value",
          Readable({"CREATE DOMAIN D_MONEY AS NUMERIC(12,2)",
