@@ -76,10 +76,6 @@ std::optional<std::string> MisfitsQuery(const Premise& p, int dialect) {
     } else if ((to.fieldType == 7 || to.fieldType == 8 || to.fieldType == 16) && to.scale <= 0) {
         // The storage's range, in the type's scale; a value at its edge that rounds over it
         // counts as one that does not fit.
-        const char* bounds[] = {"-32768", "32767", "-2147483648", "2147483647",
-                                "-9223372036854775808", "9223372036854775807"};
-        const int at = to.fieldType == 7 ? 0 : to.fieldType == 8 ? 2 : 4;
-        const std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
         if (to.fieldType == 16) {
             // The engine compares exact numbers in the larger scale, where a value with
             // decimals against the edge of BIGINT overflows: compared as doubles, with the
@@ -88,8 +84,10 @@ std::optional<std::string> MisfitsQuery(const Premise& p, int dialect) {
             const std::string edge = "9.2233720368547e" + std::to_string(18 + to.scale);
             misfit = "cast(" + c + " as double precision) not between -" + edge + " and " + edge;
         } else {
-            misfit = c + " not between " + std::string(bounds[at]) + scale + " and " +
-                     bounds[at + 1] + scale;
+            const bool small = to.fieldType == 7;
+            const std::string scale = to.scale == 0 ? "" : "e" + std::to_string(to.scale);
+            misfit = c + " not between " + (small ? "-32768" : "-2147483648") + scale + " and " +
+                     (small ? "32767" : "2147483647") + scale;
         }
     } else {
         return std::nullopt;

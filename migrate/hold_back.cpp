@@ -456,9 +456,7 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
             bool underLiveChange = false;
             for (const auto& column : columns) {
                 for (const Statement* s : of(ObjectKind::Column, columnOf(table, column))) {
-                    const bool changes = s->action == Action::Drop || s->action == Action::Rebuild ||
-                                         (s->action == Action::Alter &&
-                                          s->text.find(" TYPE ") != std::string::npos);
+                    const bool changes = s->action == Action::Drop || Retypes(*s);
                     underLiveChange = underLiveChange ||
                                       (changes && (s->group == 0 || GroupRoot(s->group) !=
                                                                         GroupRoot(group)));
@@ -482,11 +480,6 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         }
         // A key or an index of LEFT's whose drop waits stays over its columns: they are neither
         // retyped nor rebuilt under it; and a key stays while a foreign key on it stays.
-        const auto retypes = [](const Statement& s) {
-            return s.kind == ObjectKind::Column &&
-                   (s.action == Action::Rebuild ||
-                    (s.action == Action::Alter && s.text.find(" TYPE ") != std::string::npos));
-        };
         // A statement's group, given one when it has none yet: groups are made only where
         // something joins them, so that a warning of statements without one is told once.
         const auto groupOf = [&](Statement* s) {
@@ -503,7 +496,7 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                                    Statement* drop) {
             for (const auto& column : columns) {
                 for (Statement* s : of(ObjectKind::Column, columnOf(table, column))) {
-                    if (!retypes(*s) || sameGroup(*s, *drop)) continue;
+                    if (!Retypes(*s) || sameGroup(*s, *drop)) continue;
                     join(*s, groupOf(drop));
                     followed = true;
                 }
@@ -597,27 +590,22 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
                     group = madeGroup({ObjectKind::Package}, d.used.substr(0, dot));
                 }
                 if (group == nullptr) continue;
+                // The dependant's statements, by the kind the catalogue gives it.
+                static const std::map<schema::DependencyKind, ObjectKind> statementKind = {
+                    {schema::DependencyKind::View, ObjectKind::View},
+                    {schema::DependencyKind::Procedure, ObjectKind::Procedure},
+                    {schema::DependencyKind::Function, ObjectKind::Function},
+                    {schema::DependencyKind::Trigger, ObjectKind::Trigger},
+                    {schema::DependencyKind::PackageHeader, ObjectKind::Package},
+                    {schema::DependencyKind::PackageBody, ObjectKind::Package},
+                    {schema::DependencyKind::Column, ObjectKind::Column},
+                    {schema::DependencyKind::Domain, ObjectKind::Domain}};
+                const auto kind = statementKind.find(d.dependentKind);
+                if (kind != statementKind.end()) {
+                    waitWith(of(kind->second, d.dependent), group);
+                    continue;
+                }
                 switch (d.dependentKind) {
-                    case schema::DependencyKind::View: waitWith(of(ObjectKind::View, d.dependent), group); break;
-                    case schema::DependencyKind::Procedure:
-                        waitWith(of(ObjectKind::Procedure, d.dependent), group);
-                        break;
-                    case schema::DependencyKind::Function:
-                        waitWith(of(ObjectKind::Function, d.dependent), group);
-                        break;
-                    case schema::DependencyKind::Trigger:
-                        waitWith(of(ObjectKind::Trigger, d.dependent), group);
-                        break;
-                    case schema::DependencyKind::PackageHeader:
-                    case schema::DependencyKind::PackageBody:
-                        waitWith(of(ObjectKind::Package, d.dependent), group);
-                        break;
-                    case schema::DependencyKind::Column:
-                        waitWith(of(ObjectKind::Column, d.dependent), group);
-                        break;
-                    case schema::DependencyKind::Domain:
-                        waitWith(of(ObjectKind::Domain, d.dependent), group);
-                        break;
                     case schema::DependencyKind::Check: {
                         const auto table = constraintTable.find(d.dependent);
                         if (table != constraintTable.end()) {
@@ -767,9 +755,7 @@ void Generator::HoldUpWhatHeldBackCodeUses() {
         for (auto& list : phases_) {
             for (auto& s : list) {
                 // A column it reads is neither dropped, rebuilt nor retyped under it.
-                if (s.kind == ObjectKind::Column &&
-                    (s.action == Action::Rebuild || s.action == Action::Drop ||
-                     (s.action == Action::Alter && s.text.find(" TYPE ") != std::string::npos))) {
+                if (s.kind == ObjectKind::Column && (s.action == Action::Drop || Retypes(s))) {
                     const std::size_t dot = s.object.rfind('.');
                     if (dot == std::string::npos) continue;
                     const std::string table = s.object.substr(0, dot);

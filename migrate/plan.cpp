@@ -84,11 +84,9 @@ void Generator::RefuseForeignKeysOnRefusedColumns() {
         for (const auto& column : c.columns) {
             for (Statement* s : byObject[{ObjectKind::Column, c.table + "." + column}]) {
                 // Its place goes with its rebuild, which moves it.
-                const bool retypes = s->action == Action::Rebuild ||
-                                     (s->action == Action::Alter &&
-                                      (s->text.find(" TYPE ") != std::string::npos ||
-                                       s->text.find(" POSITION ") != std::string::npos));
-                if (retypes) s->text += mark;
+                const bool moves = s->action == Action::Alter &&
+                                   s->text.find(" POSITION ") != std::string::npos;
+                if (Retypes(*s) || moves) s->text += mark;
             }
         }
     }

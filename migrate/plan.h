@@ -485,6 +485,14 @@ private:
         Rely(s, NullsOf(table, column), nulls);
     }
 
+    // Whether a column's statement changes its type: a step of a rebuild through a copy, or an
+    // ALTER ... TYPE in place.
+    static bool Retypes(const Statement& s) {
+        return s.kind == ObjectKind::Column &&
+               (s.action == Action::Rebuild ||
+                (s.action == Action::Alter && s.text.find(" TYPE ") != std::string::npos));
+    }
+
     // Whether giving a column's NULLs one value may break a key, an index or a check over it,
     // on either side: a unique one repeats the value, a foreign key may find no parent for it, a
     // check (the table's, or its domain's) may refuse it. Not counted: the value is the
